@@ -1,0 +1,113 @@
+#pragma once
+// Pictures on the CPU side: decoded pixels, the cache keyed by full path, and the
+// placeholder shown for a missing or broken file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ref.h"
+
+namespace engine {
+
+// RGBA8 pixels with premultiplied alpha. Row 0 is the top row, as in image files.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes
+
+    bool valid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * height * 4; }
+    uint8_t* at(int x, int y) { return &pixels[(size_t(y) * width + x) * 4]; }
+    const uint8_t* at(int x, int y) const { return &pixels[(size_t(y) * width + x) * 4]; }
+};
+
+// A picture that sprites can show. The renderer attaches its GPU texture through `gpu`.
+class Picture : public Ref {
+public:
+    // Renderer-owned GPU state (a texture, an atlas slot, ...).
+    struct GpuState {
+        virtual ~GpuState() = default;
+    };
+
+    // Takes the pixels over; `path` is the full path it was read from (or a made-up key).
+    static RefPtr<Picture> fromImage(Image image, std::string path, bool placeholder = false);
+    // A picture that only exists on the GPU (render targets); `bottomUp` rows as GL stores them.
+    static RefPtr<Picture> gpuOnly(int width, int height, std::string path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& path() const { return path_; }
+    // File name without folders, as shown in dumps ("MainScreen_Bg.png").
+    std::string fileName() const;
+    bool isPlaceholder() const { return placeholder_; }
+    // GPU-only pictures have rows bottom-up (GL's order) and no CPU pixels.
+    bool isBottomUp() const { return bottomUp_; }
+
+    const Image& image() const { return image_; }
+    // Replace the pixels (same or new size); bumps the version so the renderer re-uploads.
+    void setImage(Image image);
+    uint64_t version() const { return version_; }
+
+    std::unique_ptr<GpuState> gpu;
+
+private:
+    Picture() = default;
+    Image image_;
+    std::string path_;
+    int width_ = 0, height_ = 0;
+    bool placeholder_ = false;
+    bool bottomUp_ = false;
+    uint64_t version_ = 1;
+};
+
+// Content and writable folders, and how names are turned into full paths.
+namespace paths {
+void setContentFolder(const std::string& folder);
+const std::string& contentFolder();
+void setWritableFolder(const std::string& folder);  // created when missing
+const std::string& writableFolder();
+// A full path is returned unchanged. A bare or relative name is looked up in the content
+// folder (also in its sub-folders, by file name), then in the writable folder. When nothing
+// is found the content-folder path is returned, so the caller's error names the file.
+std::string resolve(const std::string& nameOrPath);
+// Forget the index of content sub-folders (after content is regenerated, in tests).
+void rescanContent();
+}  // namespace paths
+
+class PictureCache {
+public:
+    static PictureCache& instance();
+
+    // Loads by content file name or full path. Never null: a missing or broken file logs one
+    // line with its name and gives the placeholder picture (fixed size, see below).
+    RefPtr<Picture> load(const std::string& nameOrPath);
+    // Cached picture for a full path, or null.
+    Picture* find(const std::string& fullPath) const;
+    // Puts a picture under its path (replacing an older entry).
+    void insert(const RefPtr<Picture>& picture);
+    // Drops every entry; sprites that hold a picture keep it, the next load reads the file anew.
+    void emptyAll();
+    // Drops entries that nothing outside the cache holds.
+    void dropUnused();
+    size_t size() const { return entries_.size(); }
+
+    static constexpr int kPlaceholderSize = 64;
+
+private:
+    std::unordered_map<std::string, RefPtr<Picture>> entries_;
+};
+
+// PNG files. Decoding gives premultiplied RGBA; encoding writes straight alpha.
+namespace png {
+// Returns false and sets `error` for a missing, unreadable or malformed file.
+bool decodeFile(const std::string& path, Image& out, std::string& error);
+bool decodeMemory(const uint8_t* data, size_t size, Image& out, std::string& error);
+// Encodes premultiplied pixels to PNG bytes (un-premultiplying first). Fast zlib level.
+bool encode(const Image& premultiplied, std::vector<uint8_t>& out, std::string& error);
+// Writes atomically: a temporary file in the same folder, then rename over `path`.
+// On failure the previous file at `path` is untouched and `error` says why.
+bool writeFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+}  // namespace png
+
+}  // namespace engine
