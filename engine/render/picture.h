@@ -73,6 +73,9 @@ const std::string& writableFolder();
 std::string resolve(const std::string& nameOrPath);
 // Forget the index of content sub-folders (after content is regenerated, in tests).
 void rescanContent();
+// True for a relative name with a ".." component: such a name must not be opened, since it
+// could reach files outside the folders. resolve() finds nothing for it; loaders refuse it.
+bool leavesFolder(const std::string& name);
 }  // namespace paths
 
 class PictureCache {
