@@ -1,0 +1,112 @@
+#include "engine/audio/recording_audio.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/audio/mp3_duration.h"
+
+namespace engine {
+
+RecordingAudio::RecordingAudio(Clock clock) : clock_(std::move(clock)) {}
+
+RecordingAudio::Voice RecordingAudio::makeVoice(const Request& request) {
+    Voice voice;
+    voice.file = request.file;
+    voice.path = request.path;
+    voice.found = request.found;
+    voice.loop = request.loop;
+    voice.time = now();
+    if (voice.found && !voice.loop) {
+        auto cached = durations_.find(voice.path);
+        if (cached != durations_.end()) {
+            voice.duration = cached->second;
+        } else {
+            voice.duration = mp3DurationSeconds(voice.path);
+            if (voice.duration >= 0) durations_.emplace(voice.path, voice.duration);
+        }
+    }
+    return voice;
+}
+
+void RecordingAudio::startEffect(unsigned id, const Request& request) {
+    Effect effect;
+    static_cast<Voice&>(effect) = makeVoice(request);
+    effect.id = id;
+    effect.pitch = request.pitch;
+    effect.pan = request.pan;
+    effect.gain = request.gain;
+    effects_.push_back(std::move(effect));
+}
+
+void RecordingAudio::startMusic(const Request& request) { music_ = makeVoice(request); }
+
+const RecordingAudio::Effect* RecordingAudio::effect(unsigned id) const {
+    auto it = std::lower_bound(effects_.begin(), effects_.end(), id,
+                               [](const Effect& e, unsigned wanted) { return e.id < wanted; });
+    return it != effects_.end() && it->id == id ? &*it : nullptr;
+}
+
+RecordingAudio::Effect* RecordingAudio::findEffect(unsigned id) {
+    return const_cast<Effect*>(std::as_const(*this).effect(id));
+}
+
+bool RecordingAudio::isPlaying(const Voice& voice) const {
+    if (!voice.found || voice.stopped || voice.paused) return false;
+    if (voice.loop || voice.duration < 0) return true;
+    return now() - voice.time - voice.pausedFor < voice.duration;
+}
+
+void RecordingAudio::pause(Voice& voice) {
+    if (!isPlaying(voice)) return;
+    voice.paused = true;
+    voice.pausedAt = now();
+}
+
+void RecordingAudio::resume(Voice& voice) {
+    if (!voice.paused || voice.stopped) return;
+    voice.paused = false;
+    voice.pausedFor += now() - voice.pausedAt;
+}
+
+void RecordingAudio::stopEffect(unsigned id) {
+    if (Effect* e = findEffect(id)) e->stopped = true;
+}
+
+void RecordingAudio::stopAllEffects() {
+    for (Effect& e : effects_) e.stopped = true;
+}
+
+void RecordingAudio::pauseEffect(unsigned id) {
+    if (Effect* e = findEffect(id)) pause(*e);
+}
+
+void RecordingAudio::resumeEffect(unsigned id) {
+    if (Effect* e = findEffect(id)) resume(*e);
+}
+
+void RecordingAudio::pauseAllEffects() {
+    for (Effect& e : effects_) pause(e);
+}
+
+void RecordingAudio::resumeAllEffects() {
+    for (Effect& e : effects_) resume(e);
+}
+
+bool RecordingAudio::isEffectPlaying(unsigned id) const {
+    const Effect* e = effect(id);
+    return e && isPlaying(*e);
+}
+
+void RecordingAudio::stopBackgroundMusic() { music_.stopped = true; }
+void RecordingAudio::pauseBackgroundMusic() { pause(music_); }
+void RecordingAudio::resumeBackgroundMusic() { resume(music_); }
+
+nlohmann::json RecordingAudio::toJson() const {
+    nlohmann::json out = AudioService::toJson();
+    nlohmann::json& list = out["effects"];
+    for (const Effect& e : effects_)
+        list.push_back({{"id", e.id}, {"file", e.file}, {"time", e.time}, {"playing", isPlaying(e)}});
+    return out;
+}
+
+}  // namespace engine
