@@ -14,6 +14,8 @@ public:
     void addAction(Action* action, Node* target, bool paused, uint64_t frame);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // The node is being destroyed: forget it at once.
+    void targetDestroyed(Node* target);
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     int runningActionCount(const Node* target) const;

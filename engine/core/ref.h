@@ -2,6 +2,7 @@
 // Intrusive reference counting. Objects start with one reference that is owned by the
 // autorelease pool; the pool drops it at the end of the frame, so an object that nobody
 // retained by then is destroyed at that safe point, never in the middle of a call.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
