@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs the whole test suite in its own build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$top/tools/setup.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DTANDELO_SANITIZE=ON -DTANDELO_BENCH=OFF
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+if [ -f "$top/tests/lsan.supp" ]; then
+  export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:${LSAN_OPTIONS:-}"
+fi
+# No display is needed: rendering runs on SDL's offscreen driver, sound on its dummy driver.
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+cd "$top/build-test"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 600
