@@ -1,0 +1,176 @@
+#include "engine/ui/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/render/picture.h"
+
+namespace engine {
+
+struct FontLibrary {
+    FT_Library handle = nullptr;
+    FontLibrary() {
+        if (FT_Init_FreeType(&handle) != 0) {
+            handle = nullptr;
+            log::error("FreeType could not be initialised: no text will be drawn");
+        }
+    }
+    ~FontLibrary() {
+        if (handle) FT_Done_FreeType(handle);
+    }
+};
+
+namespace {
+
+// Faces shared by every label, keyed by the requested name and size.
+struct FontCache {
+    std::shared_ptr<FontLibrary> library = std::make_shared<FontLibrary>();
+    std::map<std::pair<std::string, int>, std::shared_ptr<Font>> fonts;
+    std::set<std::string> warnedNames;
+};
+
+FontCache& cache() {
+    static FontCache instance;
+    return instance;
+}
+
+// Sizes are keyed in 1/64 points, FreeType's own unit.
+int sizeKey(float size) { return int(std::lround(size * 64.0f)); }
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+const std::string& Font::fallbackPath() {
+    static const std::string path = [] {
+        const std::string usual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+        if (isRegularFile(usual)) return usual;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->path().filename() == "DejaVuSans.ttf") return it->path().string();
+        }
+        return std::string();
+    }();
+    return path;
+}
+
+std::unique_ptr<Font> Font::open(const std::string& path, float size, std::string& error) {
+    FontCache& c = cache();
+    if (!c.library->handle) {
+        error = "FreeType is not available";
+        return nullptr;
+    }
+    if (!isRegularFile(path)) {
+        error = "no such file";
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(c.library->handle, path.c_str(), 0, &face) != 0) {
+        error = "not a font FreeType can read";
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, sizeKey(size), 72, 72) != 0) {
+        FT_Done_Face(face);
+        error = "not a scalable font";
+        return nullptr;
+    }
+    std::unique_ptr<Font> font(new Font);
+    font->library_ = c.library;
+    font->face_ = face;
+    font->path_ = path;
+    font->size_ = size;
+    const FT_Size_Metrics& m = face->size->metrics;
+    font->ascent_ = std::ceil(float(m.ascender) / 64.0f);
+    font->descent_ = std::ceil(float(-m.descender) / 64.0f);
+    font->lineHeight_ = std::max(std::ceil(float(m.height) / 64.0f), font->ascent_ + font->descent_);
+    font->hasKerning_ = FT_HAS_KERNING(face);
+    return font;
+}
+
+std::shared_ptr<Font> Font::get(const std::string& fontFile, float size) {
+    if (!(size > 0)) size = 12;
+    size = std::fmin(size, 1024.0f);  // larger glyphs than any screen are a mistake, not a request
+    FontCache& c = cache();
+    const auto key = std::make_pair(fontFile, sizeKey(size));
+    if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second;
+
+    std::string error;
+    std::unique_ptr<Font> font;
+    if (fontFile.empty()) {
+        error = "no font file given";
+    } else if (paths::leavesFolder(fontFile)) {
+        error = "the name leaves the content folder";
+    } else {
+        font = open(paths::resolve(fontFile), size, error);
+    }
+    if (!font) {
+        const std::string& fallback = fallbackPath();
+        std::string fallbackError = "not installed";
+        if (!fallback.empty()) font = open(fallback, size, fallbackError);
+        if (c.warnedNames.insert(fontFile).second) {
+            if (font)
+                log::warning("font \"" + fontFile + "\": " + error + "; using " + fallback);
+            else
+                log::error("font \"" + fontFile + "\": " + error + "; the fallback font is " +
+                           fallbackError + ": text is not drawn");
+        }
+        if (!font) return nullptr;
+        font->fallback_ = true;
+    }
+    std::shared_ptr<Font> shared(font.release());
+    c.fonts.emplace(key, shared);
+    return shared;
+}
+
+void Font::clearCache() {
+    cache().fonts.clear();
+    cache().warnedNames.clear();
+}
+
+Font::~Font() {
+    if (face_) FT_Done_Face(face_);
+}
+
+const Glyph& Font::glyph(char32_t codePoint) {
+    if (auto it = glyphs_.find(codePoint); it != glyphs_.end()) return it->second;
+    Glyph g;
+    // A code point the face lacks renders glyph 0, the face's "missing" box.
+    g.index = FT_Get_Char_Index(face_, codePoint);
+    if (FT_Load_Glyph(face_, g.index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) == 0) {
+        const FT_GlyphSlot slot = face_->glyph;
+        const FT_Bitmap& bm = slot->bitmap;
+        g.advance = float(slot->advance.x) / 64.0f;
+        if (bm.pixel_mode == FT_PIXEL_MODE_GRAY && bm.width > 0 && bm.rows > 0) {
+            g.width = int(bm.width);
+            g.height = int(bm.rows);
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.coverage.resize(size_t(g.width) * g.height);
+            for (int y = 0; y < g.height; ++y) {
+                const unsigned char* row = bm.buffer + std::ptrdiff_t(y) * bm.pitch;
+                std::copy(row, row + g.width, g.coverage.begin() + std::ptrdiff_t(y) * g.width);
+            }
+        }
+    }
+    return glyphs_.emplace(codePoint, std::move(g)).first->second;
+}
+
+float Font::kerning(const Glyph& left, const Glyph& right) const {
+    if (!hasKerning_ || left.index == 0 || right.index == 0) return 0;
+    FT_Vector delta{0, 0};
+    if (FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+    return float(delta.x) / 64.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,271 @@
+#include "engine/ui/text_field.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/director.h"
+#include "engine/core/renderer.h"
+#include "engine/ui/quad.h"
+#include "engine/ui/utf8.h"
+
+namespace engine {
+
+namespace {
+
+struct TextInputState {
+    TextField* active = nullptr;  // not owned: a field leaves this slot before it goes away
+    std::function<void(bool)> hook;
+};
+TextInputState& input() {
+    static TextInputState s;
+    return s;
+}
+
+void tellPlatform(bool open) {
+    if (input().hook) input().hook(open);
+}
+
+// Typed text keeps printable characters only: control characters (tabs, escapes, a pasted
+// NUL) would show as missing-glyph boxes and could confuse whoever reads the text later.
+std::string printable(std::string_view utf8Text) {
+    std::string out;
+    for (char32_t cp : utf8::decode(utf8Text))
+        if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) utf8::append(out, cp);
+    return out;
+}
+
+}  // namespace
+
+TextField* TextField::create(const std::string& placeholder, const std::string& fontFile, float size) {
+    TextField* field = make<TextField>();
+    field->placeholder_ = printable(placeholder);
+    field->setFont(fontFile, size);
+    return field;
+}
+
+TextField::TextField() { setAnchorPoint({0.5f, 0.5f}); }
+
+TextField::~TextField() {
+    if (input().active == this) input().active = nullptr;
+}
+
+bool TextField::init() {
+    // No font yet: create() sets it, so an unset font never logs a fallback warning.
+    label_ = Node::make<Label>();
+    auto* listener = EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
+    listener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event*) { onTouchesEnded(touches); };
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void TextField::setString(const std::string& text) {
+    std::string clean = printable(text);
+    if (maxLength_ > 0) clean = utf8::prefix(clean, maxLength_);
+    text_ = std::move(clean);
+    refreshDisplay();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    placeholder_ = printable(placeholder);
+    refreshDisplay();
+}
+
+void TextField::setMaxLength(size_t characters) {
+    maxLength_ = characters;
+    if (maxLength_ > 0 && utf8::length(text_) > maxLength_) {
+        text_ = utf8::prefix(text_, maxLength_);
+        refreshDisplay();
+    }
+}
+
+void TextField::setFont(const std::string& fontFile, float size) {
+    label_->setFont(fontFile, size);
+    refreshDisplay();
+}
+
+void TextField::setTextColor(Color4B color) {
+    textColor_ = color;
+    refreshDisplay();
+}
+
+void TextField::setPlaceholderColor(Color4B color) {
+    placeholderColor_ = color;
+    refreshDisplay();
+}
+
+void TextField::setContentSize(Size size) {
+    autoSize_ = false;
+    Node::setContentSize(size);
+}
+
+void TextField::refreshDisplay() {
+    const bool showPlaceholder = text_.empty();
+    label_->setString(showPlaceholder ? placeholder_ : text_);
+    label_->setTextColor(showPlaceholder ? placeholderColor_ : textColor_);
+    if (autoSize_) Node::setContentSize(label_->getContentSize());
+}
+
+Rect TextField::touchArea() const {
+    const Size size = getContentSize();
+    if (!touchAreaEnabled_) return {0, 0, size.width, size.height};
+    return {(size.width - touchSize_.width) * 0.5f, (size.height - touchSize_.height) * 0.5f,
+            touchSize_.width, touchSize_.height};
+}
+
+bool TextField::hitTest(Vec2 worldPoint) const {
+    return touchArea().containsPoint(convertToNodeSpace(worldPoint));
+}
+
+bool TextField::visibleInTree() const {
+    for (const Node* n = this; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+TextField* TextField::active() { return input().active; }
+
+bool TextField::attachWithIME() {
+    if (input().active == this) return false;
+    RefPtr<TextField> hold(this);
+    if (TextField* previous = input().active) previous->detachWithIME();
+    input().active = this;
+    typingSince_ = Director::instance().getTotalTime();
+    tellPlatform(true);
+    notify(TextFieldEvent::KeyboardOpened);
+    return true;
+}
+
+bool TextField::detachWithIME() {
+    if (input().active != this) return false;
+    RefPtr<TextField> hold(this);
+    input().active = nullptr;
+    tellPlatform(false);
+    notify(TextFieldEvent::KeyboardClosed);
+    return true;
+}
+
+void TextField::closeSilently() {
+    if (input().active != this) return;
+    input().active = nullptr;
+    tellPlatform(false);
+}
+
+void TextField::insertText(const std::string& utf8Text) {
+    RefPtr<TextField> hold(this);
+    // One line: whatever follows a line break is dropped and the break closes the keyboard.
+    const size_t lineBreak = utf8Text.find_first_of("\r\n");
+    std::string piece = printable(std::string_view(utf8Text).substr(0, lineBreak));
+    if (maxLength_ > 0) {
+        const size_t length = utf8::length(text_);
+        piece = length >= maxLength_ ? std::string() : utf8::prefix(piece, maxLength_ - length);
+    }
+    if (!piece.empty()) {
+        text_ += piece;
+        refreshDisplay();
+        notify(TextFieldEvent::TextInserted);
+    }
+    if (lineBreak != std::string::npos) detachWithIME();
+}
+
+void TextField::deleteBackward() {
+    if (!utf8::popBack(text_)) return;
+    RefPtr<TextField> hold(this);
+    refreshDisplay();
+    notify(TextFieldEvent::TextDeleted);
+}
+
+void TextField::notify(TextFieldEvent event) {
+    // A listener may add listeners; iterate over a copy so that none is invalidated.
+    const std::vector<Listener> listeners = listeners_;
+    for (const Listener& l : listeners)
+        if (l) l(this, event);
+}
+
+void TextField::onTouchesBegan(const std::vector<Touch*>& touches) {
+    if (!isTyping()) return;
+    for (const Touch* t : touches) {
+        if (!hitTest(t->getLocation())) {
+            detachWithIME();
+            return;
+        }
+    }
+}
+
+void TextField::onTouchesEnded(const std::vector<Touch*>& touches) {
+    if (!touchEnabled_ || !visibleInTree()) return;
+    for (const Touch* t : touches) {
+        if (hitTest(t->getLocation())) {
+            attachWithIME();
+            return;
+        }
+    }
+}
+
+void TextField::onExit() {
+    // Leaving the scene closes the keyboard without telling listeners that belong to a scene
+    // on its way out.
+    closeSilently();
+    Node::onExit();
+}
+
+void TextField::draw(Renderer& renderer, const Affine& world, float opacity) {
+    const Size box = getContentSize();
+    const Size shown = label_->getContentSize();
+    auto top = [&](float height) {
+        switch (vAlign_) {
+            case TextVAlignment::Top: return box.height - height;
+            case TextVAlignment::Center: return std::round((box.height - height) * 0.5f);
+            case TextVAlignment::Bottom: return 0.0f;
+        }
+        return 0.0f;
+    };
+    label_->setColor(getColor());
+    const Affine labelWorld = world * Affine::translation(alignedStart(box.width, shown.width, hAlign_), top(shown.height));
+    label_->draw(renderer, labelWorld, opacity);
+
+    if (!cursorEnabled_ || !isTyping()) return;
+    const double elapsed = Director::instance().getTotalTime() - typingSince_;
+    if (std::fmod(elapsed, 1.0) >= 0.5) return;  // on for half a second, off for half
+    const float typedWidth = text_.empty() ? 0.0f : shown.width;
+    const float lineHeight = label_->getLineHeight();
+    const float barWidth = std::max(1.0f, std::round(label_->getFontSize() / 16.0f));
+    const float x = alignedStart(box.width, typedWidth, hAlign_) + typedWidth;
+    Vertex quad[4];
+    writeQuad(world, Rect(x, top(lineHeight), barWidth, lineHeight), Rect(0, 0, 1, 1),
+              tintedColor(textColor_, getColor(), opacity), quad);
+    renderer.drawQuads(nullptr, BlendFunc::premultiplied(), quad, 1);
+}
+
+void TextField::dumpFields(nlohmann::json& out) const { out["text"] = text_; }
+
+namespace textinput {
+
+bool isTyping() { return input().active != nullptr; }
+
+bool insertText(const std::string& utf8Text) {
+    TextField* field = input().active;
+    if (!field) return false;
+    field->insertText(utf8Text);
+    return true;
+}
+
+bool deleteBackward() {
+    TextField* field = input().active;
+    if (!field) return false;
+    field->deleteBackward();
+    return true;
+}
+
+bool closeKeyboard() {
+    TextField* field = input().active;
+    return field && field->detachWithIME();
+}
+
+void setKeyboardHook(std::function<void(bool open)> hook) { input().hook = std::move(hook); }
+
+}  // namespace textinput
+
+}  // namespace engine
