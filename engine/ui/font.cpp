@@ -102,18 +102,20 @@ std::shared_ptr<Font> Font::get(const std::string& fontFile, float size) {
     if (!(size > 0)) size = 12;
     size = std::fmin(size, 1024.0f);  // larger glyphs than any screen are a mistake, not a request
     FontCache& c = cache();
-    const auto key = std::make_pair(fontFile, sizeKey(size));
+    std::string error;
+    std::string path;
+    if (fontFile.empty())
+        error = "no font file given";
+    else if (paths::leavesFolder(fontFile))
+        error = "the name leaves the content folder";
+    else
+        path = paths::resolve(fontFile);
+    // Keyed by the file found, so that the same name in another content folder is another font.
+    const auto key = std::make_pair(path.empty() ? "?" + fontFile : path, sizeKey(size));
     if (auto it = c.fonts.find(key); it != c.fonts.end()) return it->second;
 
-    std::string error;
     std::unique_ptr<Font> font;
-    if (fontFile.empty()) {
-        error = "no font file given";
-    } else if (paths::leavesFolder(fontFile)) {
-        error = "the name leaves the content folder";
-    } else {
-        font = open(paths::resolve(fontFile), size, error);
-    }
+    if (!path.empty()) font = open(path, size, error);
     if (!font) {
         const std::string& fallback = fallbackPath();
         std::string fallbackError = "not installed";
