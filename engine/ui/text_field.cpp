@@ -45,20 +45,11 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
     return field;
 }
 
-TextField::TextField() { setAnchorPoint({0.5f, 0.5f}); }
+// No font yet: create() sets it, so a field never logs a fallback warning for an unset font.
+TextField::TextField() : label_(Node::make<Label>()) { setAnchorPoint({0.5f, 0.5f}); }
 
 TextField::~TextField() {
     if (input().active == this) input().active = nullptr;
-}
-
-bool TextField::init() {
-    // No font yet: create() sets it, so an unset font never logs a fallback warning.
-    label_ = Node::make<Label>();
-    auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) { onTouchesBegan(touches); };
-    listener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event*) { onTouchesEnded(touches); };
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
-    return true;
 }
 
 void TextField::setString(const std::string& text) {
@@ -202,6 +193,18 @@ void TextField::onTouchesEnded(const std::vector<Touch*>& touches) {
             return;
         }
     }
+}
+
+void TextField::onEnter() {
+    // Registered on entering, so that a field removed with cleanup and added again still hears
+    // touches.
+    if (!touchListener_ || touchListener_->isRemoved()) {
+        touchListener_ = EventListenerTouchAllAtOnce::create();
+        touchListener_->onTouchesBegan = [this](const std::vector<Touch*>& t, Event*) { onTouchesBegan(t); };
+        touchListener_->onTouchesEnded = [this](const std::vector<Touch*>& t, Event*) { onTouchesEnded(t); };
+        Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener_.get(), this);
+    }
+    Node::onEnter();
 }
 
 void TextField::onExit() {

@@ -27,7 +27,6 @@ public:
 
     TextField();
     ~TextField() override;
-    bool init() override;
     const char* typeName() const override { return "TextField"; }
 
     // --- content ---
@@ -90,6 +89,7 @@ public:
 
     void addEventListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
+    void onEnter() override;
     void onExit() override;
     void draw(Renderer& renderer, const Affine& world, float opacity) override;
     void dumpFields(nlohmann::json& out) const override;
@@ -103,6 +103,7 @@ private:
     void closeSilently();
 
     RefPtr<Label> label_;
+    RefPtr<EventListenerTouchAllAtOnce> touchListener_;
     std::string text_;
     std::string placeholder_;
     size_t maxLength_ = 0;

@@ -187,7 +187,8 @@ TEST_F(TextFieldTest, OpeningAnotherFieldClosesTheFirstBeforeOpening) {
     EXPECT_EQ(TextField::active(), second);
 }
 
-TEST_F(TextFieldTest, LeavingTheSceneClosesTheKeyboardQuietly) {
+TEST_F(TextFieldTest, LeavingTheSceneClosesTheKeyboardQuietlyAndComingBackListensAgain) {
+    RefPtr<TextField> kept(field);
     tap({512, 384});
     ASSERT_TRUE(textinput::isTyping());
     events.clear();
@@ -196,7 +197,17 @@ TEST_F(TextFieldTest, LeavingTheSceneClosesTheKeyboardQuietly) {
     EXPECT_EQ(TextField::active(), nullptr);
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(keyboard.back(), "hidden");
-    frames(2);  // the field is destroyed at the end of the frame; nothing may still point at it
+    frames(2);
+    EXPECT_FALSE(textinput::insertText("x"));
+
+    scene->addChild(field);
+    tap({512, 384});
+    EXPECT_TRUE(field->isTyping());
+
+    // Removed and destroyed: nothing may still point at it.
+    field->removeFromParent();
+    kept = nullptr;
+    frames(2);
     EXPECT_FALSE(textinput::insertText("x"));
 }
 
