@@ -1,0 +1,27 @@
+#pragma once
+// What the driver needs from modules it does not own. The caller fills these at start-up;
+// an empty hook means the service is not there (dumps then show an empty value, and commands
+// that need it fail with a clear message).
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tandelo::driver {
+
+struct Hooks {
+    // Every shared game-state variable by name (a JSON object).
+    std::function<nlohmann::json()> globals;
+    // The sound service's dump view: {"music": {...}, "effects_volume", "effects": [...]}.
+    std::function<nlohmann::json()> audio;
+    // Message boxes shown so far: [{"title", "text"}, ...].
+    std::function<nlohmann::json()> messages;
+    // Text typed into the active text field; false when no field has the keyboard.
+    std::function<bool(const std::string& utf8)> typeText;
+    // Enter: closes the active field's keyboard; false when no field has it.
+    std::function<bool()> closeKeyboard;
+    // Saves the current frame as a PNG at `path`; returns "" or what went wrong.
+    std::function<std::string(const std::string& path)> shot;
+};
+
+}  // namespace tandelo::driver

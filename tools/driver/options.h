@@ -1,0 +1,32 @@
+#pragma once
+// The `tandelo` command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tandelo::driver {
+
+struct Options {
+    bool help = false;
+    bool headless = false;      // also set by --script: a scenario always runs headless
+    std::string script;         // "" runs without a script
+    std::string content;        // "" means the default next to the binary
+    std::string writable;       // "" means the user's data folder
+    std::optional<uint32_t> seed;
+    int windowWidth = 1024;     // window size in pixels
+    int windowHeight = 768;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // "" when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name. Accepts "--name VALUE" and "--name=VALUE".
+OptionsResult parseOptions(const std::vector<std::string>& args);
+
+std::string usage(const std::string& program);
+
+}  // namespace tandelo::driver

@@ -1,0 +1,179 @@
+#include "tools/driver/runner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "engine/core/director.h"
+#include "tools/driver/dump.h"
+
+namespace tandelo::driver {
+namespace {
+
+constexpr int kTouchId = 0;
+
+engine::Director& director() { return engine::Director::instance(); }
+
+engine::Vec2 point(const Command& cmd, size_t first) {
+    return {float(cmd.numbers[first]), float(cmd.numbers[first + 1])};
+}
+
+bool sameNumber(double a, double b) {
+    // Globals kept as floats come back with float rounding (0.1f is 0.10000000149).
+    return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+}  // namespace
+
+uint64_t framesFor(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return uint64_t(std::ceil(seconds * kFramesPerSecond - 1e-6));
+}
+
+Runner::Runner(Hooks hooks, std::ostream& out, std::ostream& err)
+    : hooks_(std::move(hooks)), out_(out), err_(err) {}
+
+void Runner::frames(uint64_t count) {
+    for (uint64_t i = 0; i < count && !director().hasEnded(); ++i) director().stepFrame();
+}
+
+void Runner::drag(const Command& cmd) {
+    const engine::Vec2 from = point(cmd, 0), to = point(cmd, 2);
+    director().touchDown(kTouchId, from);
+    frames(1);
+    const uint64_t steps = framesFor(cmd.numbers[4]);
+    for (uint64_t i = 1; i <= steps && !director().hasEnded(); ++i) {
+        const float f = float(double(i) / double(steps));
+        director().touchMove(kTouchId, from + (to - from) * f);
+        frames(1);
+    }
+    director().touchUp(kTouchId, to);
+    frames(1);
+}
+
+bool Runner::expectGlobal(const Command& cmd, std::string& failure) {
+    if (!hooks_.globals) {
+        failure = "this game has no shared globals";
+        return false;
+    }
+    const nlohmann::json globals = hooks_.globals();
+    if (!globals.is_object() || !globals.contains(cmd.text)) {
+        failure = "there is no global " + cmd.text;
+        return false;
+    }
+    const nlohmann::json& actual = globals.at(cmd.text);
+    bool same = false;
+    if (actual.is_boolean()) {
+        const bool want = cmd.value == "true" || cmd.value == "1";
+        same = (want || cmd.value == "false" || cmd.value == "0") && want == actual.get<bool>();
+    } else if (actual.is_number()) {
+        const std::optional<double> want = parseNumber(cmd.value);
+        same = want && sameNumber(*want, actual.get<double>());
+    } else if (actual.is_string()) {
+        same = cmd.value == actual.get<std::string>();
+    } else {
+        const nlohmann::json want = nlohmann::json::parse(cmd.value, nullptr, false);
+        same = !want.is_discarded() && want == actual;
+    }
+    if (!same)
+        failure = "expected global " + cmd.text + " to be " + cmd.value + ", it is " +
+                  actual.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return same;
+}
+
+bool Runner::perform(const Command& cmd, std::string& failure) {
+    switch (cmd.kind) {
+        case CommandKind::Wait:
+            frames(framesFor(cmd.numbers[0]));
+            return true;
+        case CommandKind::Down:
+            director().touchDown(kTouchId, point(cmd, 0));
+            frames(1);
+            return true;
+        case CommandKind::Move:
+            director().touchMove(kTouchId, point(cmd, 0));
+            frames(1);
+            return true;
+        case CommandKind::Up:
+            director().touchUp(kTouchId, point(cmd, 0));
+            frames(1);
+            return true;
+        case CommandKind::Tap:
+            director().touchDown(kTouchId, point(cmd, 0));
+            frames(1);
+            director().touchUp(kTouchId, point(cmd, 0));
+            frames(1);
+            return true;
+        case CommandKind::Drag:
+            drag(cmd);
+            return true;
+        case CommandKind::Key:
+            director().keyReleased(cmd.keyCode);
+            frames(1);
+            return true;
+        case CommandKind::Type:
+            if (!hooks_.typeText) failure = "text input is not available in this build";
+            else if (!hooks_.typeText(cmd.text)) failure = "type: no text field has the keyboard";
+            return failure.empty();
+        case CommandKind::Enter:
+            if (!hooks_.closeKeyboard) failure = "text input is not available in this build";
+            else if (!hooks_.closeKeyboard()) failure = "enter: no text field has the keyboard";
+            return failure.empty();
+        case CommandKind::Background:
+            // The application pauses the frame loop itself; without one, pause it here.
+            if (auto* app = engine::Application::getInstance()) app->applicationDidEnterBackground();
+            else director().pause();
+            return true;
+        case CommandKind::Foreground:
+            if (auto* app = engine::Application::getInstance()) app->applicationWillEnterForeground();
+            else director().resume();
+            return true;
+        case CommandKind::Shot:
+            if (!hooks_.shot) failure = "screenshots are not available in this build";
+            else failure = hooks_.shot(cmd.text);
+            return failure.empty();
+        case CommandKind::Dump:
+            failure = writeJsonFile(cmd.text, makeDump(hooks_));
+            return failure.empty();
+        case CommandKind::ExpectScene: {
+            const std::string actual = runningSceneName();
+            if (actual == cmd.text) return true;
+            failure = "expected scene " + cmd.text + ", " +
+                      (actual.empty() ? std::string("no scene is running") : "the running scene is " + actual);
+            return false;
+        }
+        case CommandKind::ExpectGlobal:
+            return expectGlobal(cmd, failure);
+    }
+    failure = "unhandled command";
+    return false;
+}
+
+int Runner::run(const Script& script) {
+    endedAt_ = 0;
+    director().setAnimationInterval(1.0f / kFramesPerSecond);
+    if (director().hasEnded()) {
+        out_ << script.name << ": the game ended before the script started; no line was run\n";
+        return kStatusOk;
+    }
+    for (size_t i = 0; i < script.commands.size(); ++i) {
+        const Command& cmd = script.commands[i];
+        std::string failure;
+        if (!perform(cmd, failure)) {
+            err_ << located(script.name, cmd.line, failure) << "\n";
+            return kStatusFailed;
+        }
+        if (director().hasEnded()) {
+            endedAt_ = cmd.line;
+            const size_t left = script.commands.size() - i - 1;
+            std::string message = "the game ended";
+            if (left > 0) message += "; " + std::to_string(left) + (left == 1 ? " later line was" : " later lines were") + " not run";
+            out_ << located(script.name, cmd.line, message) << "\n";
+            return kStatusOk;
+        }
+    }
+    out_ << script.name << ": done at frame " << director().getFrameCount() << " (" << director().getTotalTime() << " s)\n";
+    return kStatusOk;
+}
+
+}  // namespace tandelo::driver
