@@ -5,6 +5,7 @@
 //   "lift"  (2 s): arm rises 0 → 20 in y, linear.
 //   "step"  (1 s): arm rotation stepped: 0 until 1 s, then 30.
 //   "blink" (1 s): eye shows "eye-closed" from 0.5 s; its alpha fades 1 → 0 over 1 s.
+//   "nohat" (0 s): the hat slot shows nothing.
 //   "still": no keys (lasts 0 s).
 // Slots in draw order: arm (page 1), hat (page 2), eye (page 1).
 namespace fixture {
@@ -35,6 +36,7 @@ inline const char* kJson = R"({
     "blink": { "slots": { "eye": {
       "attachment": [ { "time": 0, "name": "eye-open" }, { "time": 0.5, "name": "eye-closed" } ],
       "color": [ { "time": 0, "color": "ffffffff" }, { "time": 1, "color": "ffffff00" } ] } } },
+    "nohat": { "slots": { "hat": { "attachment": [ { "time": 0, "name": null } ] } } },
     "still": {}
   }
 })";
