@@ -61,6 +61,9 @@ bool decodeInto(Reader& reader, Image& out, std::vector<png_bytep>& rows) {
     }
     png_set_read_fn(png, &reader, onRead);
     png_set_user_limits(png, kMaxSide, kMaxSide);
+    // Only the chunks that make the pixels are read (IHDR, PLTE, tRNS, IDAT, IEND); text,
+    // colour profiles and the rest are skipped unread, so a huge or broken one costs nothing.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     const int colorType = png_get_color_type(png, info);

@@ -1,8 +1,8 @@
-// PNG encoding with libpng: straight alpha, zlib level 1 and the "sub" filter on every row.
-// Saving a screen-sized picture is then several times faster than libpng's defaults (adaptive
-// filters, level 6) for files about a fifth larger; see bench/png_bench.cpp.
+// PNG encoding with libpng: straight alpha, zlib level 1 and the "up" filter on every row.
+// A screen-sized picture then encodes about seven times faster than with libpng's defaults
+// (adaptive filters, level 6) for a file some 15 % larger; see bench/png_bench.cpp. Writing
+// the chunks by hand with zlib was measured too and is no faster.
 #include <png.h>
-#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -71,7 +71,7 @@ bool encodeInto(const Image& image, Writer& writer, std::vector<uint8_t>& row) {
     }
     png_set_write_fn(png, &writer, onWrite, onFlush);
     png_set_compression_level(png, 1);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_buffer_size(png, 1 << 16);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
