@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/director.h"
@@ -18,9 +19,15 @@ engine::Vec2 point(const Command& cmd, size_t first) {
     return {float(cmd.numbers[first]), float(cmd.numbers[first + 1])};
 }
 
-bool sameNumber(double a, double b) {
-    // Globals kept as floats come back with float rounding (0.1f is 0.10000000149).
-    return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
+// Integers must match exactly. Other numbers match when they are the same float: globals kept
+// as floats come back with float rounding (0.1f is 0.10000000149).
+bool sameNumber(double want, const nlohmann::json& actual) {
+    if (actual.is_number_integer()) return want == actual.get<double>();
+    const double a = actual.get<double>();
+    if (want == a) return true;
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    if (std::fabs(want) > kFloatMax || std::fabs(a) > kFloatMax) return false;
+    return float(want) == float(a);
 }
 
 }  // namespace
@@ -68,7 +75,7 @@ bool Runner::expectGlobal(const Command& cmd, std::string& failure) {
         same = (want || cmd.value == "false" || cmd.value == "0") && want == actual.get<bool>();
     } else if (actual.is_number()) {
         const std::optional<double> want = parseNumber(cmd.value);
-        same = want && sameNumber(*want, actual.get<double>());
+        same = want && sameNumber(*want, actual);
     } else if (actual.is_string()) {
         same = cmd.value == actual.get<std::string>();
     } else {

@@ -1,0 +1,88 @@
+// The `tandelo` binary as a person runs it: exit statuses and messages, with the engine's own
+// services wired in.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Binary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary = TANDELO_BINARY;
+        ASSERT_EQ(::access(binary.c_str(), X_OK), 0) << binary << " is not built";
+        std::string pattern = ::testing::TempDir() + "tandelo-binary-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        if (!folder.empty()) std::system(("rm -rf '" + folder + "'").c_str());
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = folder + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // Runs the binary in the test's folder; returns its exit status.
+    int run(const std::string& args) {
+        const std::string command = "cd '" + folder + "' && '" + binary + "' " + args + " --writable '" + folder +
+                                    "/writable' >out.txt 2>err.txt";
+        const int status = std::system(command.c_str());
+        out = slurp(folder + "/out.txt");
+        err = slurp(folder + "/err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string binary, folder, out, err;
+};
+
+TEST_F(Binary, TheDemoTourEndsWithTheBackKey) {
+    const std::string tour = TANDELO_DEMO_TOUR;
+    EXPECT_EQ(run("--headless --script '" + tour + "'"), 0) << err;
+    EXPECT_EQ(out, tour + ":16: the game ended; 1 later line was not run\n");
+}
+
+TEST_F(Binary, ExitStatusesTellBadInputFromFailedExpectations) {
+    const std::string bad = write("bad.txt", "wait 1\ntap 1.2.3 4\n");
+    EXPECT_EQ(run("--script bad.txt"), 2);
+    EXPECT_EQ(err, "bad.txt:2: '1.2.3' is not a number\n");
+
+    write("fail.txt", "tap 312 384\nexpect global taps 3\n");
+    EXPECT_EQ(run("--headless --script fail.txt"), 1);
+    EXPECT_EQ(err, "fail.txt:2: expected global taps to be 3, it is 1\n");
+
+    EXPECT_EQ(run("--headless --seed x"), 2);
+    EXPECT_EQ(err, "tandelo: --seed needs a whole number from 0 to 4294967295, got 'x'\nTry 'tandelo --help'.\n");
+}
+
+TEST_F(Binary, DumpsAndTextInputUseTheEngineServices) {
+    write("dump.txt", "tap 312 384\ndump state.json\n");
+    ASSERT_EQ(run("--headless --script dump.txt"), 0) << err;
+    const nlohmann::json dump = nlohmann::json::parse(slurp(folder + "/state.json"), nullptr, false);
+    ASSERT_TRUE(dump.is_object());
+    EXPECT_EQ(dump["audio"]["music"]["playing"], false);
+    EXPECT_EQ(dump["globals"]["taps"], 1);
+
+    write("type.txt", "type hello\n");
+    EXPECT_EQ(run("--headless --script type.txt"), 1);
+    EXPECT_EQ(err, "type.txt:1: type: no text field has the keyboard\n");
+}
+
+}  // namespace
