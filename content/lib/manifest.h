@@ -29,6 +29,9 @@ struct Entry {
 struct Manifest {
     std::vector<Entry> entries;
     std::vector<std::string> errors;  // empty when every file is well-formed
+    // Names the game writes itself at run time (saved pictures): not content, but code
+    // mentions them, so the name checks accept them.
+    std::vector<std::string> written;
 
     // Every output file name, sorted.
     std::vector<std::string> allFiles() const;
