@@ -23,6 +23,17 @@ TEST_F(DemoRun, WaitAdvancesThatManyFramesAndTheClock) {
     EXPECT_NEAR(engine::Director::instance().getTotalTime(), 31.0 / 60, 1e-5);
 }
 
+TEST_F(DemoRun, FramesGoThroughTheFrontendWhenOneIsHooked) {
+    int drawn = 0;
+    hooks.frame = [&] {
+        ++drawn;
+        engine::Director::instance().stepFrame();
+    };
+    EXPECT_EQ(run("wait 0.5\ntap 1 1\ndrag 1 1 2 2 0.1\nkey 13\n"), kStatusOk);
+    EXPECT_EQ(drawn, 30 + 2 + 8 + 1);
+    EXPECT_EQ(frame(), uint64_t(drawn));
+}
+
 TEST_F(DemoRun, TapIsDownAndUpOneFrameApartOnTheSprite) {
     EXPECT_EQ(run("tap 312 384\n"), kStatusOk);
     EXPECT_EQ(frame(), 2u);

@@ -10,6 +10,9 @@
 namespace tandelo::driver {
 
 struct Hooks {
+    // Runs one frame. Empty: Director::stepFrame() alone, nothing drawn. A frontend with a
+    // renderer puts its own frame here (clear, step, draw) so that `shot` sees the frame.
+    std::function<void()> frame;
     // Every shared game-state variable by name (a JSON object).
     std::function<nlohmann::json()> globals;
     // The sound service's dump view: {"music": {...}, "effects_volume", "effects": [...]}.

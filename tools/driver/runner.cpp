@@ -41,7 +41,10 @@ Runner::Runner(Hooks hooks, std::ostream& out, std::ostream& err)
     : hooks_(std::move(hooks)), out_(out), err_(err) {}
 
 void Runner::frames(uint64_t count) {
-    for (uint64_t i = 0; i < count && !director().hasEnded(); ++i) director().stepFrame();
+    for (uint64_t i = 0; i < count && !director().hasEnded(); ++i) {
+        if (hooks_.frame) hooks_.frame();
+        else director().stepFrame();
+    }
 }
 
 void Runner::drag(const Command& cmd) {
