@@ -1,0 +1,224 @@
+#include "engine/platform/frontend.h"
+
+#include <SDL2/SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/ui/text_field.h"
+#include "engine/render/async_image_writer.h"
+
+namespace engine::platform {
+
+Frontend::Frontend() = default;
+Frontend::~Frontend() { close(); }
+
+bool Frontend::open(const FrontendOptions& options, std::string& error) {
+    close();
+    options_ = options;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start: ") + SDL_GetError();
+        return false;
+    }
+    eventsInitialised_ = true;
+    using Backend = FrontendOptions::HeadlessBackend;
+    bool opened = false;
+    if (!options.headless || options.headlessBackend != Backend::EglSurfaceless) opened = openSdl(error);
+    if (!opened && options.headless && options.headlessBackend != Backend::SdlOffscreen) {
+        std::string sdlError = error;
+        opened = openEgl(error);
+        if (opened && !sdlError.empty()) log::info("headless: " + sdlError + "; using EGL surfaceless instead");
+    }
+    if (!opened) {
+        close();
+        return false;
+    }
+    renderer_ = std::make_unique<GlRenderer>(options.renderer);
+    if (!renderer_->ok()) {
+        error = "renderer: " + renderer_->error();
+        close();
+        return false;
+    }
+    const Size window = windowSize();
+    input_.setWindowSize(int(window.width), int(window.height));
+    Director& director = Director::instance();
+    director.setFrameSize(window.width, window.height);
+    director.setRenderer(renderer_.get());
+    if (!customHooks_) applyDefaultHooks();
+    if (options.headless) AsyncImageWriter::instance().setDeterministic(true);
+    // The system keyboard opens only while a text field is being typed in.
+    if (window_) SDL_StopTextInput();
+    textinput::setKeyboardHook([this](bool open) {
+        if (!window_) return;
+        if (open) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
+    return true;
+}
+
+bool Frontend::openSdl(std::string& error) {
+    if (options_.headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // Mouse and touch are told apart by the frontend; SDL must not make one out of the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    videoInitialised_ = true;
+    const Application::ContextAttributes& a = options_.context;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
+    else if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
+    if (window_) glContext_ = SDL_GL_CreateContext(window_);
+    if (!glContext_) {
+        error = std::string("no GLES 3 context through SDL (") + SDL_GetCurrentVideoDriver() + "): " + SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInitialised_ = false;
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, glContext_);
+    SDL_GL_SetSwapInterval(!options_.headless && options_.vsync ? 1 : 0);
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES 3", 11) != 0) {
+        error = std::string("SDL gave no GLES 3 context: ") + (version ? version : "unknown version");
+        SDL_GL_DeleteContext(glContext_);
+        SDL_DestroyWindow(window_);
+        glContext_ = nullptr;
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoInitialised_ = false;
+        return false;
+    }
+    backend_ = std::string("sdl-") + SDL_GetCurrentVideoDriver();
+    return true;
+}
+
+bool Frontend::openEgl(std::string& error) {
+    if (!egl_.open(options_.width, options_.height, options_.context.depth, options_.context.stencil, error))
+        return false;
+    backend_ = "egl-surfaceless";
+    return true;
+}
+
+void Frontend::close() {
+    if (renderer_) {
+        Director& director = Director::instance();
+        if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
+        renderer_.reset();
+        textinput::setKeyboardHook(nullptr);
+    }
+    if (glContext_) SDL_GL_DeleteContext(glContext_);
+    if (window_) SDL_DestroyWindow(window_);
+    glContext_ = nullptr;
+    window_ = nullptr;
+    egl_.close();
+    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoInitialised_ = false;
+    if (eventsInitialised_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    eventsInitialised_ = false;
+    backend_.clear();
+}
+
+void Frontend::activate() {
+    if (!renderer_) return;
+    if (window_ && glContext_) SDL_GL_MakeCurrent(window_, glContext_);
+    else egl_.makeCurrent();
+    const Size window = windowSize();
+    Director::instance().setFrameSize(window.width, window.height);
+    Director::instance().setRenderer(renderer_.get());
+    renderer_->invalidateState();
+}
+
+void Frontend::setLifecycleHooks(LifecycleHooks hooks) {
+    customHooks_ = true;
+    input_.setHooks(std::move(hooks));
+}
+
+void Frontend::applyDefaultHooks() {
+    input_.setHooks({[] {
+                         if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                     },
+                     [] {
+                         if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                     }});
+}
+
+bool Frontend::pumpEvents() {
+    bool keepGoing = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        if (!input_.handle(event)) keepGoing = false;
+    return keepGoing;
+}
+
+bool Frontend::drawFrame() {
+    Director& director = Director::instance();
+    if (!renderer_ || director.isPaused() || director.hasEnded()) return false;
+    const Size pixels = drawableSize();
+    renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    director.stepFrame();
+    renderer_->endFrame();
+    return true;
+}
+
+void Frontend::present() {
+    if (!renderer_) return;
+    if (window_ && !options_.headless) SDL_GL_SwapWindow(window_);
+    else glFlush();
+}
+
+Image Frontend::readPixels() {
+    if (!renderer_) return {};
+    renderer_->flush();
+    const Size pixels = drawableSize();
+    const int w = int(pixels.width), h = int(pixels.height);
+    std::vector<uint8_t> rows(size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    renderer_->invalidateState();
+    Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(rows.size());
+    const size_t stride = size_t(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&image.pixels[size_t(y) * stride], &rows[size_t(h - 1 - y) * stride], stride);
+    return image;
+}
+
+Size Frontend::windowSize() const {
+    if (!window_) return {float(options_.width), float(options_.height)};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+Size Frontend::drawableSize() const {
+    if (!window_) return {float(options_.width), float(options_.height)};
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {float(w), float(h)};
+}
+
+}  // namespace engine::platform

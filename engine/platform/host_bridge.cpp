@@ -1,0 +1,166 @@
+#include "engine/platform/host_bridge.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine::platform::host {
+namespace fs = std::filesystem;
+namespace {
+
+std::string& picturesOverride() {
+    static std::string folder;
+    return folder;
+}
+std::string& dataOverride() {
+    static std::string folder;
+    return folder;
+}
+std::function<std::time_t()>& albumClock() {
+    static std::function<std::time_t()> clock;
+    return clock;
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/tmp";
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in ~/.config/user-dirs.dirs (the desktop's own setting).
+std::string userDirsPictures(const std::string& home) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file = (config && *config ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::string key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+        if (!value.empty() && value.front() == '/') return value;
+    }
+    return {};
+}
+
+bool writeAll(int fd, const std::vector<char>& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return ::fsync(fd) == 0;
+}
+
+std::string albumName(std::time_t when, int n) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    return std::string("Tandelo-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+}
+
+}  // namespace
+
+void setPicturesFolder(const std::string& folder) { picturesOverride() = folder; }
+
+std::string picturesFolder() {
+    if (!picturesOverride().empty()) return picturesOverride();
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+    const std::string home = homeFolder();
+    std::string configured = userDirsPictures(home);
+    return configured.empty() ? home + "/Pictures" : configured;
+}
+
+void setAlbumClock(std::function<std::time_t()> clock) { albumClock() = std::move(clock); }
+
+bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
+    auto fail = [&](const std::string& why) {
+        log::error("cannot put '" + fullPath + "' into the photo album: " + why);
+        return false;
+    };
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) return fail("the file cannot be read");
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return fail("the file cannot be read");
+
+    const std::string folder = picturesFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return fail("no pictures folder at '" + folder + "'");
+
+    // The copy is written to a temporary file first and then linked under its new name:
+    // link() fails rather than replace a file that is already there.
+    const std::string temp = folder + "/.Tandelo-" + std::to_string(::getpid()) + ".tmp";
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot write into '" + folder + "': " + std::strerror(errno));
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(temp.c_str());
+        return fail("cannot write into '" + folder + "'");
+    }
+    const std::time_t now = albumClock() ? albumClock()() : std::time(nullptr);
+    bool canLink = true;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string target = folder + "/" + albumName(now, n);
+        if (canLink) {
+            if (::link(temp.c_str(), target.c_str()) == 0) {
+                ::unlink(temp.c_str());
+                if (savedAs) *savedAs = target;
+                log::info("picture put into the album as " + target);
+                return true;
+            }
+            if (errno == EEXIST) continue;
+            if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != EMLINK) {
+                const std::string why = std::strerror(errno);
+                ::unlink(temp.c_str());
+                return fail("cannot name the copy '" + target + "': " + why);
+            }
+            // A file system without hard links: claim the name itself, then fill it.
+            canLink = false;
+            ::unlink(temp.c_str());
+        }
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (out < 0 && errno == EEXIST) continue;
+        if (out < 0) return fail("cannot write '" + target + "': " + std::strerror(errno));
+        const bool ok = writeAll(out, bytes);
+        if (::close(out) != 0 || !ok) {
+            ::unlink(target.c_str());
+            return fail("cannot write '" + target + "'");
+        }
+        if (savedAs) *savedAs = target;
+        log::info("picture put into the album as " + target);
+        return true;
+    }
+    if (canLink) ::unlink(temp.c_str());
+    return fail("no free name left for this second");
+}
+
+void setUserDataFolder(const std::string& folder) { dataOverride() = folder; }
+
+std::string userDataFolder() {
+    std::string folder = dataOverride();
+    if (folder.empty()) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        folder = (data && *data == '/' ? std::string(data) : homeFolder() + "/.local/share") + "/tandelo";
+    }
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) log::error("cannot create the data folder '" + folder + "': " + ec.message());
+    return folder;
+}
+
+}  // namespace engine::platform::host

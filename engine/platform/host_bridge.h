@@ -1,0 +1,27 @@
+#pragma once
+// What the game asks of its host, and where the desktop keeps files.
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace engine::platform::host {
+
+// Hands a saved picture to the photo album: on the desktop, copies the file into the user's
+// pictures folder under a new name "Tandelo-YYYYMMDD-HHMMSS.png" (local time; "-2", "-3"...
+// are added when that name is taken). An existing file is never overwritten, and the copy
+// appears whole or not at all. False (and a log line) when the file cannot be read or written.
+bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs = nullptr);
+
+// The pictures folder: $XDG_PICTURES_DIR, else the user-dirs setting, else ~/Pictures.
+// A folder set here (tests) wins; an empty one restores the default.
+void setPicturesFolder(const std::string& folder);
+std::string picturesFolder();
+// The clock used for album names (tests); null restores the system clock.
+void setAlbumClock(std::function<std::time_t()> clock);
+
+// The desktop's writable folder: $XDG_DATA_HOME/tandelo, else ~/.local/share/tandelo; made
+// when first asked for. A folder set here wins; an empty one restores the default.
+void setUserDataFolder(const std::string& folder);
+std::string userDataFolder();
+
+}  // namespace engine::platform::host

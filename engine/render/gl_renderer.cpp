@@ -1,0 +1,402 @@
+#include "engine/render/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+// Indices are 16-bit: one batch holds at most 16384 quads (65536 vertices).
+constexpr size_t kMaxQuadsPerBatch = 16384;
+
+std::vector<GlRenderer*>& liveRenderers() {
+    static std::vector<GlRenderer*> renderers;
+    return renderers;
+}
+}  // namespace
+
+GlRenderer* GlRenderer::current() { return liveRenderers().empty() ? nullptr : liveRenderers().back(); }
+
+GlRenderer::GlRenderer(const Options& options) {
+    if (!gl::buildQuadProgram(quadProgram_, false, error_) || !gl::buildQuadProgram(clipProgram_, true, error_)) {
+        log::error("renderer: " + error_);
+        return;
+    }
+    textures_ = GlTextureStore::create(options.textures);
+    textures_->setBeforeChange([this] { flush(); });
+
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    std::vector<uint16_t> indices(kMaxQuadsPerBatch * 6);
+    for (size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
+        // bl, br, tl, tr: two triangles bl-br-tl and tl-br-tr.
+        const uint16_t base = uint16_t(q * 4);
+        const uint16_t quad[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                  uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+        std::memcpy(&indices[q * 6], quad, sizeof quad);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    static_assert(sizeof(Vertex) == 20, "vertex layout is shared with the GPU");
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(gl::kTexCoord);
+    glVertexAttribPointer(gl::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(gl::kColor);
+    glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    batch_.reserve(4096);
+
+    // Until the first frame, draws go to whatever framebuffer and viewport are set.
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    TargetState window;
+    window.target = {0, std::max(viewport[2], 1), std::max(viewport[3], 1), false, nullptr};
+    window.pointsWidth = float(window.target.width);
+    window.pointsHeight = float(window.target.height);
+    targets_.push_back(window);
+    ok_ = true;
+    liveRenderers().push_back(this);
+    invalidateState();
+}
+
+GlRenderer::~GlRenderer() {
+    auto& live = liveRenderers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (!ok_) {
+        gl::destroyProgram(quadProgram_);
+        gl::destroyProgram(clipProgram_);
+        return;
+    }
+    batch_.clear();
+    textures_.reset();
+    for (auto& g : groups_) {
+        glDeleteFramebuffers(1, &g->fbo);
+        glDeleteTextures(1, &g->texture);
+        glDeleteRenderbuffers(1, &g->depthStencil);
+    }
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteVertexArrays(1, &vao_);
+    gl::destroyProgram(quadProgram_);
+    gl::destroyProgram(clipProgram_);
+}
+
+void GlRenderer::invalidateState() {
+    if (!ok_) return;
+    textures_->invalidateBinding();
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    blendKnown_ = false;
+    program_ = nullptr;
+    applyTarget();
+}
+
+// --- frames ---
+
+void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size points, unsigned fbo, Color4F clear) {
+    if (!ok_) return;
+    flush();
+    for (auto& g : groups_) g->inUse = false;
+    openGroups_.clear();
+    TargetState window;
+    window.target = {fbo, std::max(pixelWidth, 1), std::max(pixelHeight, 1), false, nullptr};
+    window.pointsWidth = points.width > 0 ? points.width : float(window.target.width);
+    window.pointsHeight = points.height > 0 ? points.height : float(window.target.height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    window.target.hasStencil = stencilBits >= 8;
+    targets_.assign(1, window);
+    applyTarget();
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawCalls_ = 0;
+    bindsAtFrameStart_ = textures_->drawBinds();
+}
+
+void GlRenderer::flush() {
+    if (batch_.empty()) return;
+    textures_->bindForDraw(batchTexture_);
+    if (!blendKnown_ || appliedBlend_ != batchBlend_) {
+        glBlendFunc(batchBlend_.src, batchBlend_.dst);
+        appliedBlend_ = batchBlend_;
+        blendKnown_ = true;
+    }
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(batch_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    batch_.clear();
+}
+
+// --- drawing ---
+
+void GlRenderer::drawQuads(Picture* picture, BlendFunc blend, const Vertex* vertices, size_t quadCount) {
+    if (!ok_ || quadCount == 0) return;
+    TextureView view;
+    if (picture) {
+        if (!textures_->resolve(picture, view)) return;
+    } else {
+        view = textures_->white(batch_.empty() ? 0 : batchTexture_);
+    }
+    append(view, blend, vertices, quadCount);
+}
+
+void GlRenderer::append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount) {
+    if (!batch_.empty() && (view.texture != batchTexture_ || blend != batchBlend_)) flush();
+    batchTexture_ = view.texture;
+    batchBlend_ = blend;
+    for (size_t q = 0; q < quadCount; ++q) {
+        if (batch_.size() >= kMaxQuadsPerBatch * 4) flush();
+        for (int i = 0; i < 4; ++i) {
+            Vertex v = vertices[q * 4 + size_t(i)];
+            v.u = view.u0 + v.u * view.du;
+            v.v = view.v0 + v.v * view.dv;
+            batch_.push_back(v);
+        }
+    }
+}
+
+// --- targets ---
+
+void GlRenderer::setProgram(const gl::QuadProgram& program) {
+    if (program_ == &program) return;
+    glUseProgram(program.id);
+    program_ = &program;
+}
+
+void GlRenderer::applyTarget() {
+    TargetState& t = top();
+    glBindFramebuffer(GL_FRAMEBUFFER, t.target.fbo);
+    glViewport(0, 0, t.target.width, t.target.height);
+    const float sx = 2.0f / t.pointsWidth, sy = 2.0f / t.pointsHeight;
+    for (const gl::QuadProgram* p : {&quadProgram_, &clipProgram_}) {
+        glUseProgram(p->id);
+        glUniform4f(p->scaleOffset, sx, sy, -1.0f, -1.0f);
+    }
+    program_ = nullptr;
+    applyClipState();
+}
+
+void GlRenderer::pushTarget(Target target) {
+    if (!ok_) return;
+    flush();
+    TargetState state;
+    state.target = std::move(target);
+    state.target.width = std::max(state.target.width, 1);
+    state.target.height = std::max(state.target.height, 1);
+    state.pointsWidth = float(state.target.width);
+    state.pointsHeight = float(state.target.height);
+    targets_.push_back(std::move(state));
+    applyTarget();
+}
+
+void GlRenderer::popTarget() {
+    if (!ok_ || targets_.size() <= 1) return;
+    flush();
+    targets_.pop_back();
+    applyTarget();
+}
+
+Image GlRenderer::readPixels() { return ok_ ? readPixels(0, 0, top().target.width, top().target.height) : Image{}; }
+
+Image GlRenderer::readPixels(int x, int y, int width, int height) {
+    Image image;
+    if (!ok_ || width <= 0 || height <= 0) return image;
+    flush();
+    const int glY = top().target.height - y - height;
+    std::vector<uint8_t> rows(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, glY, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(rows.size());
+    const size_t stride = size_t(width) * 4;
+    for (int r = 0; r < height; ++r)
+        std::memcpy(&image.pixels[size_t(r) * stride], &rows[size_t(height - 1 - r) * stride], stride);
+    return image;
+}
+
+void GlRenderer::clearTarget(Color4F color, bool depthAndStencil, float depth, int stencil) {
+    if (!ok_) return;
+    flush();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    GLbitfield bits = GL_COLOR_BUFFER_BIT;
+    if (depthAndStencil) {
+        glStencilMask(0xff);
+        glDepthMask(GL_TRUE);
+        glClearDepthf(depth);
+        glClearStencil(stencil);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    glClear(bits);
+    applyClipState();
+}
+
+// --- clipping ---
+// Each open clip level owns one stencil bit. The mask pass sets the level's bit where the
+// stencil node's fragments survive the alpha test and every outer level's bit is already set;
+// content then draws only where all bits of the open levels are set.
+
+void GlRenderer::applyClipState() {
+    TargetState& t = top();
+    const bool innermostReal = !t.clips.empty() && t.clips.back();
+    const bool writing = t.writingMask && innermostReal;
+    const bool hidden = t.writingMask && !innermostReal;
+    if (t.stencilBits == 0) {
+        glDisable(GL_STENCIL_TEST);
+    } else {
+        glEnable(GL_STENCIL_TEST);
+        const GLuint all = (1u << t.stencilBits) - 1;
+        if (writing) {
+            glStencilFunc(GL_EQUAL, GLint(all), all >> 1);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glStencilMask(1u << (t.stencilBits - 1));
+        } else {
+            glStencilFunc(GL_EQUAL, GLint(all), all);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glStencilMask(0);
+        }
+    }
+    const GLboolean colour = (writing || hidden) ? GL_FALSE : GL_TRUE;
+    glColorMask(colour, colour, colour, colour);
+    if (writing) {
+        setProgram(clipProgram_);
+        glUniform1f(clipProgram_.alphaThreshold, t.threshold);
+    } else {
+        setProgram(quadProgram_);
+    }
+}
+
+void GlRenderer::beginClipStencil(float alphaThreshold) {
+    if (!ok_) return;
+    flush();
+    TargetState& t = top();
+    bool real = true;
+    if (t.stencilBits >= 8) {
+        real = false;
+        log::warning("clipping nested deeper than 8 levels: the inner levels do not clip");
+    } else if (!t.target.hasStencil) {
+        if (t.target.addStencil && t.target.addStencil()) {
+            t.target.hasStencil = true;
+        } else {
+            real = false;
+            if (!warnedNoStencil_) log::warning("clipping needs a stencil buffer, which this target lacks");
+            warnedNoStencil_ = true;
+        }
+    }
+    t.clips.push_back(real);
+    t.writingMask = true;
+    if (real) {
+        ++t.stencilBits;
+        // A threshold of 1 or more tests no alpha: the stencil's whole quads make the mask.
+        t.threshold = alphaThreshold >= 1.0f ? -1.0f : alphaThreshold;
+        glStencilMask(1u << (t.stencilBits - 1));
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    applyClipState();
+}
+
+void GlRenderer::beginClipContent() {
+    if (!ok_) return;
+    flush();
+    top().writingMask = false;
+    applyClipState();
+}
+
+void GlRenderer::endClip() {
+    if (!ok_) return;
+    flush();
+    TargetState& t = top();
+    if (t.clips.empty()) return;
+    if (t.clips.back()) --t.stencilBits;
+    t.clips.pop_back();
+    t.writingMask = false;
+    applyClipState();
+}
+
+// --- groups ---
+
+GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
+    for (auto& g : groups_)
+        if (!g->inUse && g->width == width && g->height == height) {
+            g->inUse = true;
+            return *g;
+        }
+    auto g = std::make_unique<GroupBuffer>();
+    g->width = width;
+    g->height = height;
+    glGenTextures(1, &g->texture);
+    textures_->bindForUpload(g->texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &g->depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, g->depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &g->fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, g->depthStencil);
+    g->inUse = true;
+    groups_.push_back(std::move(g));
+    return *groups_.back();
+}
+
+void GlRenderer::beginGroup() {
+    if (!ok_) return;
+    flush();
+    const TargetState& outer = top();
+    const float pw = outer.pointsWidth, ph = outer.pointsHeight;
+    GroupBuffer& g = acquireGroup(outer.target.width, outer.target.height);
+    openGroups_.push_back(&g);
+    TargetState state;
+    state.target = {g.fbo, g.width, g.height, true, nullptr};
+    state.pointsWidth = pw;
+    state.pointsHeight = ph;
+    targets_.push_back(state);
+    applyTarget();
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glStencilMask(0xff);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void GlRenderer::endGroup(float opacity) {
+    if (!ok_ || openGroups_.empty()) return;
+    flush();
+    GroupBuffer* g = openGroups_.back();
+    openGroups_.pop_back();
+    targets_.pop_back();
+    applyTarget();
+    const TargetState& t = top();
+    const uint8_t a = uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255.0f + 0.5f);
+    Vertex quad[4];
+    const float xs[4] = {0, t.pointsWidth, 0, t.pointsWidth};
+    const float ys[4] = {0, 0, t.pointsHeight, t.pointsHeight};
+    const float us[4] = {0, 1, 0, 1};
+    const float vs[4] = {1, 1, 0, 0};
+    for (int i = 0; i < 4; ++i) quad[i] = {xs[i], ys[i], us[i], vs[i], a, a, a, a};
+    // The group's texture holds rows bottom-up, like every render target.
+    append({g->texture, 0, 1, 1, -1}, BlendFunc::premultiplied(), quad, 1);
+    flush();
+    g->inUse = false;
+}
+
+}  // namespace engine

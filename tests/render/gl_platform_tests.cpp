@@ -1,0 +1,293 @@
+// The platform layer: SDL events turned into touches, the back key, typing and going to the
+// background; the headless backends; the host bridge's album copies and the data folder.
+#include <SDL2/SDL.h>
+
+#include <regex>
+
+#include "engine/core/layer.h"
+#include "engine/platform/host_bridge.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/ui/text_field.h"
+#include "tests/render/gl_test_support.h"
+
+using namespace engine;
+using namespace engine::platform;
+
+namespace {
+
+// A running scene whose listeners write down what they hear.
+class InputTest : public ::testing::Test {
+protected:
+    struct Heard {
+        TouchPhase phase;
+        int id;
+        Vec2 at;
+    };
+    void SetUp() override {
+        Director& d = Director::instance();
+        d.reset();
+        d.setRenderer(nullptr);
+        d.setFrameSize(800, 600);
+        scene = Scene::create();
+        auto* touches = EventListenerTouchAllAtOnce::create();
+        auto record = [this](TouchPhase phase) {
+            return [this, phase](const std::vector<Touch*>& list, Event*) {
+                for (Touch* t : list) heard.push_back({phase, t->id, t->location});
+            };
+        };
+        touches->onTouchesBegan = record(TouchPhase::Began);
+        touches->onTouchesMoved = record(TouchPhase::Moved);
+        touches->onTouchesEnded = record(TouchPhase::Ended);
+        touches->onTouchesCancelled = record(TouchPhase::Cancelled);
+        d.getEventDispatcher().addEventListenerWithSceneGraphPriority(touches, scene);
+        auto* keys = EventListenerKeyboard::create();
+        keys->onKeyReleased = [this](int code, Event*) { this->keys.push_back(code); };
+        d.getEventDispatcher().addEventListenerWithSceneGraphPriority(keys, scene);
+        d.runWithScene(scene);
+        input.setWindowSize(800, 600);
+        input.setHooks({[this] { ++backgrounds; }, [this] { ++foregrounds; }});
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        Director::instance().setFrameSize(1024, 768);
+    }
+    void send(const SDL_Event& e) {
+        input.handle(e);
+        Director::instance().stepFrame();
+    }
+    static SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x, e.motion.y = y, e.motion.which = which;
+        } else {
+            e.button.x = x, e.button.y = y, e.button.button = button, e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x, e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = sym;
+        return e;
+    }
+    static SDL_Event window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    }
+
+    Scene* scene = nullptr;
+    SdlInput input;
+    std::vector<Heard> heard;
+    std::vector<int> keys;
+    int backgrounds = 0, foregrounds = 0;
+};
+
+TEST_F(InputTest, TheLeftMouseButtonIsTouchZeroInPoints) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 400, 300));
+    send(mouse(SDL_MOUSEMOTION, 500, 150));
+    send(mouse(SDL_MOUSEBUTTONUP, 800, 0));
+    // Not touches: motion without the button, other buttons, mouse events made from touches.
+    send(mouse(SDL_MOUSEMOTION, 10, 10));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT));
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].phase, TouchPhase::Began);
+    EXPECT_EQ(heard[0].id, 0);
+    EXPECT_EQ(heard[0].at, (Vec2{512, 384}));
+    EXPECT_EQ(heard[1].phase, TouchPhase::Moved);
+    EXPECT_EQ(heard[1].at, (Vec2{640, 576}));
+    EXPECT_EQ(heard[2].phase, TouchPhase::Ended);
+    EXPECT_EQ(heard[2].at, (Vec2{1024, 768}));
+}
+
+TEST_F(InputTest, FingersAreTouchesOfTheirOwn) {
+    send(finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f));
+    send(finger(SDL_FINGERDOWN, 91, 0.75f, 0.25f));
+    send(finger(SDL_FINGERMOTION, 77, 0.5f, 0.5f));
+    send(finger(SDL_FINGERUP, 91, 0.75f, 0.25f));
+    send(finger(SDL_FINGERUP, 77, 0.5f, 0.5f));
+    send(finger(SDL_FINGERMOTION, 77, 0.1f, 0.1f));  // already up: ignored
+    ASSERT_EQ(heard.size(), 5u);
+    EXPECT_EQ(heard[0].id, heard[2].id);
+    EXPECT_NE(heard[0].id, heard[1].id);
+    EXPECT_NE(heard[0].id, 0);
+    EXPECT_EQ(heard[0].at, (Vec2{256, 384}));
+    EXPECT_EQ(heard[1].at, (Vec2{768, 576}));
+    EXPECT_EQ(heard[2].phase, TouchPhase::Moved);
+    EXPECT_EQ(heard[3].phase, TouchPhase::Ended);
+    EXPECT_EQ(heard[3].id, heard[1].id);
+}
+
+TEST_F(InputTest, EscapeAndroidBackAndBackspaceAreTheBackKeyOnRelease) {
+    for (SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK, SDLK_BACKSPACE}) {
+        const size_t before = keys.size();
+        send(key(SDL_KEYDOWN, sym));
+        EXPECT_EQ(keys.size(), before) << "on press";
+        send(key(SDL_KEYUP, sym));
+    }
+    send(key(SDL_KEYUP, SDLK_a));
+    send(key(SDL_KEYUP, SDLK_RETURN));
+    EXPECT_EQ(keys, (std::vector<int>{kKeyBack, kKeyBack, kKeyBack}));
+}
+
+TEST_F(InputTest, WhileTypingTextGoesToTheFieldAndBackspaceDeletes) {
+    TextField* field = TextField::create("name", "", 20);
+    ASSERT_NE(field, nullptr);
+    scene->addChild(field);
+    ASSERT_TRUE(field->attachWithIME());
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "Abé");
+    send(text);
+    EXPECT_EQ(field->getString(), "Abé");
+    send(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    send(key(SDL_KEYUP, SDLK_BACKSPACE));
+    EXPECT_EQ(field->getString(), "Ab");
+    EXPECT_TRUE(keys.empty());
+    send(key(SDL_KEYDOWN, SDLK_RETURN));
+    EXPECT_FALSE(field->isTyping());
+    // The keyboard is closed: Backspace is the back key again.
+    send(key(SDL_KEYDOWN, SDLK_BACKSPACE));
+    send(key(SDL_KEYUP, SDLK_BACKSPACE));
+    EXPECT_EQ(keys, (std::vector<int>{kKeyBack}));
+    EXPECT_EQ(field->getString(), "Ab");
+}
+
+TEST_F(InputTest, MinimiseOrFocusLossGoesToTheBackgroundOnce) {
+    send(mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    send(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_EQ(backgrounds, 1);
+    EXPECT_TRUE(input.inBackground());
+    // The touch that was down is cancelled, so no drag is left hanging.
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].phase, TouchPhase::Cancelled);
+    send(window(SDL_WINDOWEVENT_RESTORED));
+    send(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(foregrounds, 1);
+    EXPECT_FALSE(input.inBackground());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_FALSE(input.handle(quit));
+}
+
+TEST_F(InputTest, ResizingChangesHowPixelsMapToPoints) {
+    SDL_Event e = window(SDL_WINDOWEVENT_SIZE_CHANGED);
+    e.window.data1 = 2048;
+    e.window.data2 = 768;
+    send(e);
+    send(mouse(SDL_MOUSEBUTTONDOWN, 1024, 384));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].at, (Vec2{512, 384}));
+}
+
+// --- headless backends ---
+
+TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
+    using Backend = FrontendOptions::HeadlessBackend;
+    // Each makes its own context current; GlTest makes the shared window's current again.
+    for (Backend backend : {Backend::SdlOffscreen, Backend::EglSurfaceless}) {
+        Director::instance().reset();
+        Frontend f;
+        FrontendOptions options;
+        options.headless = true;
+        options.width = 64;
+        options.height = 48;
+        options.headlessBackend = backend;
+        std::string error;
+        if (!f.open(options, error)) {
+            ADD_FAILURE() << "backend " << int(backend) << ": " << error;
+            continue;
+        }
+        SCOPED_TRACE(f.backend());
+        EXPECT_EQ(f.backend(), backend == Backend::SdlOffscreen ? "sdl-offscreen" : "egl-surfaceless");
+        Director::instance().runWithScene(Scene::create());
+        ASSERT_TRUE(f.drawFrame());
+        const Image frame = f.readPixels();
+        EXPECT_EQ(frame.width, 64);
+        EXPECT_EQ(frame.height, 48);
+        EXPECT_EQ(gl_test::at(frame, 10, 10), (gl_test::Rgba{0, 0, 0, 255}));
+        Director::instance().reset();
+        f.close();
+    }
+}
+
+// --- host bridge ---
+
+class HostBridge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::setPicturesFolder(album.path() + "/Pictures");
+        host::setAlbumClock([] { return std::time_t(1700000000); });
+        std::ofstream(source / "P4Photo.png", std::ios::binary) << "picture bytes";
+    }
+    void TearDown() override {
+        host::setPicturesFolder("");
+        host::setAlbumClock(nullptr);
+        host::setUserDataFolder("");
+    }
+    gl_test::TempFolder album, source;
+};
+
+TEST_F(HostBridge, CopiesIntoThePicturesFolderUnderNewTimeStampedNames) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        std::string saved;
+        ASSERT_TRUE(host::saveImageToAlbum(source / "P4Photo.png", &saved));
+        names.push_back(std::filesystem::path(saved).filename().string());
+        std::ifstream in(saved, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "picture bytes");
+    }
+    const std::regex pattern(R"(Tandelo-\d{8}-\d{6}(-\d+)?\.png)");
+    for (const auto& n : names) EXPECT_TRUE(std::regex_match(n, pattern)) << n;
+    EXPECT_NE(names[0], names[1]);
+    EXPECT_NE(names[1], names[2]);
+    EXPECT_EQ(names[1], names[0].substr(0, names[0].size() - 4) + "-2.png");
+    // Only the three copies: no temporary file is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(album.path() + "/Pictures"), {}), 3);
+}
+
+TEST_F(HostBridge, NeverOverwritesAFileAlreadyThere) {
+    std::string first;
+    ASSERT_TRUE(host::saveImageToAlbum(source / "P4Photo.png", &first));
+    // Someone else's file under the next name stays as it is.
+    const std::string next = first.substr(0, first.size() - 4) + "-2.png";
+    std::ofstream(next) << "theirs";
+    std::string second;
+    ASSERT_TRUE(host::saveImageToAlbum(source / "P4Photo.png", &second));
+    EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-3.png");
+    std::ifstream in(next);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+}
+
+TEST_F(HostBridge, AMissingFileIsReportedAsAFailure) {
+    log::setQuiet(true);
+    EXPECT_FALSE(host::saveImageToAlbum(source / "nothing.png"));
+    log::setQuiet(false);
+    EXPECT_FALSE(std::filesystem::exists(album.path() + "/Pictures") &&
+                 !std::filesystem::is_empty(album.path() + "/Pictures"));
+}
+
+TEST_F(HostBridge, TheDataFolderFollowsXdgAndIsCreatedOnFirstUse) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", (album / "data").c_str(), 1);
+    EXPECT_EQ(host::userDataFolder(), album / "data/tandelo");
+    EXPECT_TRUE(std::filesystem::is_directory(album / "data/tandelo"));
+    host::setUserDataFolder(album / "chosen");
+    EXPECT_EQ(host::userDataFolder(), album / "chosen");
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
