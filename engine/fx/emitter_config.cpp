@@ -193,7 +193,7 @@ bool parseEmitterConfig(const char* data, size_t size, EmitterConfig& out, std::
     if (!r.number("maxParticles", maxParticles) && r.ok()) r.fail("key \"maxParticles\" is missing");
     if (r.ok() && !(maxParticles >= 1 && maxParticles <= 10000))
         r.fail("key \"maxParticles\" must be 1 ... 10000");
-    c.maxParticles = int(maxParticles);
+    if (r.ok()) c.maxParticles = int(maxParticles);
 
     if (!r.spread("particleLifespan", c.lifespan) && r.ok()) r.fail("key \"particleLifespan\" is missing");
     if (r.ok() && !(c.lifespan.value > 0)) r.fail("key \"particleLifespan\" must be > 0");

@@ -7,7 +7,8 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = float(M_PI / 180.0);
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+// NaN (from degenerate files) counts as 0.
+float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
 uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
 }  // namespace
 
@@ -52,7 +53,9 @@ void ParticleSystem::update(float dt, Vec2 origin) {
     float emitTime = dt;
     if (config_.duration >= 0) emitTime = std::min(dt, std::max(0.0f, config_.duration - elapsed_));
     elapsed_ += dt;
-    owed_ += double(emitTime) * config_.emissionRate;
+    // Capped (and NaN-proof: a rate of infinity times 0 s) so the count below stays finite.
+    const double add = double(emitTime) * config_.emissionRate;
+    if (add > 0) owed_ += std::min(add, 1e9);
     // A small tolerance so that, say, 0.5 s at 100/s gives 50 particles despite rounding.
     const double due = std::floor(owed_ + 1e-4);
     owed_ = std::max(0.0, owed_ - due);

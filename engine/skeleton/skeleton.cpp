@@ -88,7 +88,7 @@ void Skeleton::draw(Renderer& renderer, const Affine& world, float opacity) {
     const Affine base = (flipX_ || flipY_) ? world * Affine::scaling(flipX_ ? -1.0f : 1.0f, flipY_ ? -1.0f : 1.0f) : world;
     const Color3B tint = getColor();
     const float tr = tint.r / 255.0f, tg = tint.g / 255.0f, tb = tint.b / 255.0f;
-    auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto byte = [](float v) { return uint8_t(std::lround((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f)); };
 
     vertices_.clear();
     int runPage = -1;

@@ -78,6 +78,8 @@ TEST(EmitterConfig, BadFilesSayWhatIsWrong) {
          "\"maxParticles\" must be 1 ... 10000"},
         {plist("<key>maxParticles</key><integer>20000</integer><key>particleLifespan</key><real>1</real>"),
          "\"maxParticles\" must be 1 ... 10000"},
+        {plist("<key>maxParticles</key><integer>4099280000000000000</integer><key>particleLifespan</key><real>1</real>"),
+         "\"maxParticles\" must be 1 ... 10000"},
         {plist("<key>maxParticles</key><integer>5</integer><key>particleLifespan</key><real>0</real>"),
          "\"particleLifespan\" must be > 0"},
         {plist(kRequired + "<key>duration</key><real>-2</real>"), "\"duration\" must be >= 0, or -1"},
