@@ -1,5 +1,7 @@
 #include "engine/core/director.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
 
@@ -92,6 +94,13 @@ Vec2 Director::pixelsToPoints(float px, float py) const {
 
 // --- frame loop ---
 
+void Director::setAnimationInterval(float seconds) {
+    if (!(seconds > 0)) return;
+    const double rate = 1.0 / double(seconds);
+    const double whole = std::round(rate);
+    interval_ = std::fabs(rate - whole) < 1e-3 ? 1.0 / whole : double(seconds);
+}
+
 void Director::runOnGameThread(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(tasksMutex_);
     tasks_.push_back(std::move(task));
@@ -103,7 +112,7 @@ void Director::stepFrame() {
     if (paused_ || ended_) return;
     ++frame_;
     time_ = double(frame_) * interval_;
-    const float dt = interval_;
+    const float dt = float(interval_);
 
     std::deque<std::function<void()>> tasks;
     {

@@ -45,8 +45,10 @@ public:
     Vec2 getVisibleOrigin() const { return {}; }
     // Window pixels (y down from the top) to points (y up), for the platform layer.
     Vec2 pixelsToPoints(float px, float py) const;
-    void setAnimationInterval(float seconds) { interval_ = seconds; }
-    float getAnimationInterval() const { return interval_; }
+    // A rate close to a whole number of frames per second (1/60 as a float) is kept exact, so
+    // game time stays a clean multiple of the frame.
+    void setAnimationInterval(float seconds);
+    float getAnimationInterval() const { return float(interval_); }
     void setDisplayStats(bool) {}
 
     // --- frame loop ---
@@ -104,7 +106,7 @@ private:
 
     Size frameSize_{1024, 768};
     Size designSize_{1024, 768};
-    float interval_ = 1.0f / 60.0f;
+    double interval_ = 1.0 / 60.0;
     bool paused_ = false;
     bool ended_ = false;
     uint64_t frame_ = 0;
