@@ -11,8 +11,6 @@
 
 namespace engine::test {
 
-std::string systemFont() { return Font::fallbackPath(); }
-
 namespace {
 
 using LabelTest = UiTest;

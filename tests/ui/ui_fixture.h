@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
 #include "engine/render/picture.h"
+#include "engine/ui/font.h"
 
 namespace engine::test {
 
@@ -56,6 +57,6 @@ inline size_t coveredPixels(const Image& image) {
 }
 
 // The system font every test machine has (fonts-dejavu-core).
-std::string systemFont();
+inline std::string systemFont() { return Font::fallbackPath(); }
 
 }  // namespace engine::test
