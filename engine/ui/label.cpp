@@ -8,12 +8,13 @@
 #include "engine/core/renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/quad.h"
+#include "engine/ui/utf8.h"
 
 namespace engine {
 
 namespace {
 // Larger text pictures than this are clipped: no text on a 1024 × 768 screen needs more.
-constexpr int kMaxPictureSide = 4096;
+constexpr int kMaxPictureSide = 2048;
 }  // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float size,
@@ -87,8 +88,8 @@ Picture* Label::getPicture() {
     if (!pictureDirty_) return picture_.get();
     pictureDirty_ = false;
     const Size box = getContentSize();
-    const int width = std::min(int(std::ceil(box.width)), kMaxPictureSide);
-    const int height = std::min(int(std::ceil(box.height)), kMaxPictureSide);
+    const int width = int(std::min(std::ceil(box.width), float(kMaxPictureSide)));
+    const int height = int(std::min(std::ceil(box.height), float(kMaxPictureSide)));
     if (!font_ || lineCount_ == 0 || width <= 0 || height <= 0) {
         picture_ = nullptr;
         return nullptr;
@@ -99,7 +100,7 @@ Picture* Label::getPicture() {
         picture_->setImage(std::move(image));
     } else {
         // Not put in the picture cache: the pixels belong to this label alone.
-        picture_ = Picture::fromImage(std::move(image), "label:" + text_.substr(0, 32));
+        picture_ = Picture::fromImage(std::move(image), "label:" + utf8::prefix(text_, 24));
     }
     return picture_.get();
 }

@@ -119,6 +119,13 @@ TEST_F(LabelTest, FixedWidthWrapsAtSpacesAndVerticalAlignmentPlacesTheBlock) {
     EXPECT_GE(label->getLineCount(), 2u);
     EXPECT_LE(label->getTextSize().width, 90);
 
+    // A box larger than any screen is clipped to a picture of bounded size, not allocated whole.
+    Label* huge = Label::create("big", systemFont(), 20, Size(1e12f, 1e12f));
+    ASSERT_NE(huge->getPicture(), nullptr);
+    EXPECT_LE(huge->getPicture()->width(), 4096);
+    EXPECT_LE(huge->getPicture()->height(), 4096);
+    EXPECT_GT(coveredPixels(huge->getPicture()->image()), 0u);
+
     Label* boxed = Label::create("x", systemFont(), 20, Size(40, 200), TextHAlignment::Left, TextVAlignment::Bottom);
     const Image& img = boxed->getPicture()->image();
     EXPECT_EQ(inkColumns(img, 0, 150).second, -1);  // nothing near the top
