@@ -8,7 +8,10 @@ namespace {
 
 void playground(Canvas& c) {
     cairo_t* cr = c.cr;
-    double w = c.w, h = c.h, horizon = h * 0.42;
+    double w = c.w, h = c.h, horizon = std::round(h * 0.42);
+    Rgba grass = c.colour(1, "#7CC36E");
+    setColour(cr, grass);
+    cairo_paint(cr);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
     Rgba top = c.colour(0, "#7EC8F2"), low = lighter(top, 0.5);
     cairo_pattern_add_color_stop_rgb(sky, 0, top.r, top.g, top.b);
@@ -23,10 +26,6 @@ void playground(Canvas& c) {
         setColour(cr, {1, 1, 1, 0.9});
         cairo_fill(cr);
     }
-    Rgba grass = c.colour(1, "#7CC36E");
-    cairo_rectangle(cr, 0, horizon, w, h - horizon);
-    setColour(cr, grass);
-    cairo_fill(cr);
     // Fence along the horizon.
     setColour(cr, parseColour("#FFFFFF"));
     for (double x = 10; x < w; x += 40) cairo_rectangle(cr, x, horizon - 36, 14, 40);

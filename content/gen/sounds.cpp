@@ -13,11 +13,12 @@ namespace content {
 namespace {
 
 // Bump when a recipe below changes, so every sound is made again.
-constexpr const char* kRecipeVersion = "sounds-1";
+constexpr const char* kRecipeVersion = "sounds-2";
 
 using Args = std::vector<std::string>;
 
-// sox effect chains, generated at 44.1 kHz (pluck needs it) and resampled at the end.
+// Every sox call runs with -R (repeatable random numbers: noise and dither come out the same
+// on every run). sox effect chains, generated at 44.1 kHz (pluck needs it) and resampled at the end.
 // Each recipe starts from silence ("-n"); "channels" lets chords be made as one channel
 // per note, delayed and mixed down.
 struct Effect {
@@ -142,7 +143,7 @@ std::string makeSound(const Entry& entry, const OutputCache& cache) {
         if (r.status != 0) error = failed("espeak-ng", r);
         // A little silence at both ends, and a steady level across prompts.
         if (error.empty()) {
-            r = run({"sox", raw.string(), "-r", "22050", "-c", "1", wav.string(), "pad", "0.05", "0.1", "norm", "-3"});
+            r = run({"sox", "-R", raw.string(), "-r", "22050", "-c", "1", wav.string(), "pad", "0.05", "0.1", "norm", "-3"});
             if (r.status != 0) error = failed("sox", r);
         }
     } else {
@@ -165,7 +166,7 @@ std::string makeSound(const Entry& entry, const OutputCache& cache) {
         auto r = run(sox);
         if (r.status != 0) error = failed("sox", r);
         // Down to the rate of the voices; the tune gets a little room and a quiet level.
-        Args finish = {"sox", raw.string(), "-r", "22050", wav.string()};
+        Args finish = {"sox", "-R", raw.string(), "-r", "22050", wav.string()};
         if (kind == "music") finish.insert(finish.end(), {"reverb", "30", "norm", "-8"});
         if (error.empty() && (r = run(finish)).status != 0) error = failed("sox", r);
     }
