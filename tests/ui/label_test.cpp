@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -133,8 +134,10 @@ TEST_F(LabelTest, FixedWidthWrapsAtSpacesAndVerticalAlignmentPlacesTheBlock) {
 }
 
 TEST_F(LabelTest, ContentFontIsUsedAndAMissingOneFallsBackWithOneLogLine) {
-    const auto folder = std::filesystem::temp_directory_path() / "tandelo_ui_fonts";
-    std::filesystem::create_directories(folder);
+    std::string pattern = (std::filesystem::temp_directory_path() / "tandelo-ui-fonts-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::string previousContent = paths::contentFolder();
     std::filesystem::copy_file(systemFont(), folder / "Marker Felt.ttf",
                                std::filesystem::copy_options::overwrite_existing);
     paths::setContentFolder(folder.string());
@@ -154,7 +157,7 @@ TEST_F(LabelTest, ContentFontIsUsedAndAMissingOneFallsBackWithOneLogLine) {
     EXPECT_NE(log::problems().back().message.find("No Such Font.ttf"), std::string::npos);
 
     // A name that climbs out of the content folder is never opened, even if the file exists.
-    EXPECT_TRUE(Label::create("x", "../tandelo_ui_fonts/Marker Felt.ttf", 20)->usesFallbackFont());
+    EXPECT_TRUE(Label::create("x", "../" + folder.filename().string() + "/Marker Felt.ttf", 20)->usesFallbackFont());
     // A file that is not a font is refused the same way.
     std::FILE* f = std::fopen((folder / "broken.ttf").c_str(), "wb");
     std::fputs("not a font", f);
@@ -163,6 +166,8 @@ TEST_F(LabelTest, ContentFontIsUsedAndAMissingOneFallsBackWithOneLogLine) {
     EXPECT_TRUE(Label::create("x", "broken.ttf", 20)->usesFallbackFont());
     EXPECT_EQ(warnings(), 3u);
     log::setQuiet(false);
+    paths::setContentFolder(previousContent);
+    paths::rescanContent();
     std::filesystem::remove_all(folder);
 }
 
