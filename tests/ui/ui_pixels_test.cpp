@@ -91,7 +91,9 @@ TEST_F(UiPixelsTest, ProgressBarShowsTheRevealedPartOfThePictureAt0_50_100Percen
                 const uint8_t* p = img.at(x, y);
                 const bool shown = x >= c.firstColumn && x < c.endColumn;
                 ASSERT_EQ(p[3], shown ? 255 : 0) << c.percent << "% mid " << c.midpoint.x << " x " << x;
-                if (shown) EXPECT_EQ(p[0], x < 50 ? 255 : 0) << c.percent << "% x " << x;
+                if (shown) {
+                    EXPECT_EQ(p[0], x < 50 ? 255 : 0) << c.percent << "% x " << x;
+                }
             }
         }
     }
