@@ -9,7 +9,7 @@ constexpr float kDegToRad = float(M_PI / 180.0);
 
 // NaN (from degenerate files) counts as 0.
 float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
-uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
+uint8_t toByte(float v) { return uint8_t(clamp01(v) * 255.0f + 0.5f); }
 }  // namespace
 
 ParticleSystem::ParticleSystem(EmitterConfig config, uint32_t seed) : config_(std::move(config)), rng_(seed) {
@@ -110,8 +110,12 @@ void ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& world, 
         if (free && !(p.origin == origin)) centre += parentToLocal.apply(p.origin - origin);
         const float half = p.size * 0.5f;
         // Clockwise spin, as node rotation.
-        const float r = p.rotation * kDegToRad;
-        const float cs = std::cos(r) * half, sn = std::sin(r) * half;
+        float cs = half, sn = 0;
+        if (p.rotation != 0) {
+            const float r = p.rotation * kDegToRad;
+            cs = std::cos(r) * half;
+            sn = std::sin(r) * half;
+        }
         // Corner offsets for (±1, ±1) turned clockwise: (x cs + y sn, −x sn + y cs).
         const Vec2 corners[4] = {centre + Vec2{-cs - sn, sn - cs}, centre + Vec2{cs - sn, -sn - cs},
                                  centre + Vec2{-cs + sn, sn + cs}, centre + Vec2{cs + sn, -sn + cs}};
