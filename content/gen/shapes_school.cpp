@@ -56,6 +56,54 @@ void classroom(Canvas& c) {
     }
 }
 
+// A plain room: wall, floor, a window; for scenes that have no drawing of their own yet.
+void room(Canvas& c) {
+    cairo_t* cr = c.cr;
+    double w = c.w, h = c.h, floorY = std::round(h * 0.6);
+    Rgba wall = c.colour(0, "#E3F2FD"), floor = c.colour(1, "#BCAAA4");
+    setColour(cr, floor);
+    cairo_paint(cr);
+    cairo_rectangle(cr, 0, 0, w, floorY);
+    setColour(cr, wall);
+    cairo_fill(cr);
+    for (double x = 0; x < w; x += 80) {  // floor tiles
+        cairo_move_to(cr, x, floorY);
+        cairo_line_to(cr, x + (x - w / 2) * 0.4, h);
+    }
+    cairo_set_line_width(cr, 2);
+    setColour(cr, darker(floor, 0.15));
+    cairo_stroke(cr);
+    cairo_rectangle(cr, 0, floorY - 10, w, 14);
+    setColour(cr, darker(wall, 0.3));
+    cairo_fill(cr);
+    roundedRect(cr, w * 0.62, h * 0.1, w * 0.24, h * 0.32, 8);
+    setColour(cr, parseColour("#9ED8F5"));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 10);
+    setColour(cr, parseColour("#FFFFFF"));
+    cairo_stroke(cr);
+}
+
+// An open book filling the screen, on a desk.
+void bookSpread(Canvas& c) {
+    cairo_t* cr = c.cr;
+    double w = c.w, h = c.h;
+    setColour(cr, c.colour(0, "#A1887F"));
+    cairo_paint(cr);
+    Rgba cover = c.colour(1, "#C62828"), paper = c.colour(2, "#FFFDE7");
+    roundedRect(cr, w * 0.02, h * 0.03, w * 0.96, h * 0.94, 18);
+    fillAndOutline(c, cover, 1.5);
+    for (int side = 0; side < 2; ++side) {
+        roundedRect(cr, side ? w * 0.505 : w * 0.045, h * 0.06, w * 0.45, h * 0.88, 10);
+        fillAndOutline(c, paper);
+    }
+    cairo_move_to(cr, w / 2, h * 0.06);
+    cairo_line_to(cr, w / 2, h * 0.94);
+    cairo_set_line_width(cr, 6);
+    setColour(cr, darker(cover, 0.3));
+    cairo_stroke(cr);
+}
+
 // pose 0: closed; pose 1: swung open onto a dark doorway.
 void door(Canvas& c) {
     cairo_t* cr = c.cr;
@@ -204,6 +252,8 @@ void puzzlePiece(Canvas& c) {
 
 void addSchoolShapes(ShapeTable& t) {
     t["classroom"] = classroom;
+    t["room"] = room;
+    t["book_spread"] = bookSpread;
     t["door"] = door;
     t["blocks"] = blocks;
     t["schoolbag"] = schoolbag;

@@ -164,7 +164,7 @@ const Entry* Manifest::find(const std::string& fileName) const {
 bool isSafeFileName(const std::string& name) {
     if (name.empty() || name.size() > 200 || name[0] == '.') return false;
     for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\' || c == '"' || c == '*' || c == '?') return false;
+        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return false;
     return true;
 }
 

@@ -49,7 +49,7 @@ void addDocument(Manifest& into, const std::string& scene, const nlohmann::json&
 void checkUnique(Manifest& manifest);
 
 // A file name that is safe to join to the content folder: no folders, no "..", no control
-// characters, not hidden.
+// characters, not hidden. Spaces, "!", "?" and "," are fine: the game's voices use them.
 bool isSafeFileName(const std::string& name);
 
 // The skeleton files made for skeleton `name`.

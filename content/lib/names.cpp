@@ -79,12 +79,45 @@ bool SourceNames::mentions(const std::string& fileName) const {
     return false;
 }
 
+// A literal that is only the end of a name: ".png", "_1.png", or "" (as the last argument
+// of a name-building helper).
+bool isSuffix(const std::string& s) {
+    if (s.empty()) return true;
+    bool endsInExtension = false;
+    for (const char* ext : kExtensions) {
+        std::string e = ext;
+        endsInExtension = endsInExtension || (s.size() >= e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0);
+    }
+    return endsInExtension && (s[0] == '.' || s[0] == '_' || s[0] == '-' || std::isdigit(static_cast<unsigned char>(s[0])));
+}
+
+// Whether the code between two literals can be one expression building a name from a number:
+// no statement or block boundary, not too long.
+bool joinsOneName(const std::string& between) {
+    if (between.size() > 120) return false;
+    return between.find_first_of(";{}") == std::string::npos;
+}
+
 void scanSourceText(const std::string& text, SourceNames& into) {
-    // Ordinary string literals; line comments are not stripped, so a name quoted in a
-    // comment counts as mentioned (harmless for this check).
+    // Ordinary string literals; comments are not stripped, so a name quoted in a comment
+    // counts as mentioned (harmless for this check).
     static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-        std::string s = unescape((*it)[1].str());
+    struct Found {
+        std::string value;
+        size_t begin, end;
+    };
+    std::vector<Found> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        found.push_back({unescape((*it)[1].str()), size_t(it->position()), size_t(it->position() + it->length())});
+    for (size_t i = 0; i < found.size(); ++i) {
+        const std::string& s = found[i].value;
+        // A name put together from a prefix, a number and a suffix:
+        // "LS_House" + std::to_string(k) + ".png", numbered("Bag_", k, ".png"), numbered("boy-", k, "").
+        if (i > 0 && isSuffix(s) && !found[i - 1].value.empty() && !isSuffix(found[i - 1].value) &&
+            joinsOneName(text.substr(found[i - 1].end, found[i].begin - found[i - 1].end))) {
+            into.patterns.push_back(found[i - 1].value + "%d" + s);
+            continue;
+        }
         if (!hasContentExtension(s)) continue;
         if (isPattern(s))
             into.patterns.push_back(s);
@@ -122,6 +155,8 @@ std::vector<std::string> missingFromManifest(const Manifest& manifest, const Sou
     std::vector<std::string> literals(sources.literals.begin(), sources.literals.end());
     std::vector<std::string> missing = notInManifest(manifest, literals);
     auto files = manifest.allFiles();
+    for (const auto& e : manifest.entries)
+        if (e.section == Section::Skeleton) files.push_back(e.file);
     for (const auto& p : sources.patterns) {
         std::regex re = patternRegex(p);
         bool any = std::any_of(files.begin(), files.end(), [&](const std::string& f) { return std::regex_match(f, re); });
@@ -140,7 +175,7 @@ std::vector<std::string> unusedEntries(const Manifest& manifest, const SourceNam
     for (const auto& e : manifest.entries) {
         if (textures.count(e.file)) continue;
         if (e.section == Section::Skeleton) {
-            if (!sources.mentions(e.file + ".json") && !sources.mentions(e.file + ".atlas"))
+            if (!sources.mentions(e.file) && !sources.mentions(e.file + ".json") && !sources.mentions(e.file + ".atlas"))
                 for (const auto& f : e.outputs()) unused.push_back(f);
             continue;
         }

@@ -15,7 +15,9 @@ std::vector<std::string> notInManifest(const Manifest& manifest, const std::vect
 
 // Content file names found in source code: string literals ending in a content extension.
 // Literals with printf conversions ("LS_House%d.png", "Setting_%02d.png") are kept as
-// patterns that match any number in their place.
+// patterns that match any number in their place, and so are names built from a prefix, a
+// number and a suffix within one expression ("LS_House" + std::to_string(k) + ".png" gives
+// "LS_House%d.png"; a helper call numbered("boy-", k, "") gives "boy-%d").
 struct SourceNames {
     std::set<std::string> literals;
     std::vector<std::string> patterns;  // as written, "LS_House%d.png"
@@ -33,12 +35,13 @@ void scanSourceText(const std::string& text, SourceNames& into);
 SourceNames scanSources(const std::vector<std::filesystem::path>& roots);
 
 // What the sources ask for that the manifest does not make: literals that are not manifest
-// files (nor written at run time), and patterns that match no manifest file. Sorted.
+// files (nor written at run time), and patterns that match no manifest file (nor skeleton
+// name). Sorted.
 std::vector<std::string> missingFromManifest(const Manifest& manifest, const SourceNames& sources);
 
 // Manifest output files that no literal or pattern mentions, sorted. Pictures that a
-// particle entry uses as its "texture" count as used. A skeleton counts as
-// used when its JSON or atlas file is mentioned (its page picture is named by the atlas).
+// particle entry uses as its "texture" count as used; a skeleton counts as used when its
+// name, its JSON or its atlas is mentioned (its page picture is named by the atlas).
 std::vector<std::string> unusedEntries(const Manifest& manifest, const SourceNames& sources);
 
 }  // namespace content

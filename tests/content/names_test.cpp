@@ -22,7 +22,8 @@ content::Manifest smallManifest() {
           {"file": "Spare.png", "size": [8, 8], "kind": "prop", "shape": "star"}],
         "sounds": [{"file": "select level.mp3", "kind": "effect", "effect": "chime"}],
         "particles": [{"file": "burst.plist", "style": "pop", "texture": "spark.png"}],
-        "skeletons": [{"file": "kid", "character": "child", "animations": ["idle"]}]})"));
+        "skeletons": [{"file": "kid", "character": "child", "animations": ["idle"]},
+                      {"file": "pal1", "character": "child", "animations": ["idle"]}]})"));
     content::checkUnique(m);
     return m;
 }
@@ -38,6 +39,10 @@ const char* kSource = R"cpp(
     auto frames = format("Frame_%02d.png", n);
     auto missing = Sprite::create("Nowhere.png");
     auto photo = writable("Saved.png");
+    auto leaf = Sprite::create("Leaf" + std::to_string(k) + ".png");
+    auto bag = numbered("Bag_", k, "_open.png");
+    auto kidName = numbered("pal", k, "");
+    log("Score: " + std::to_string(n) + ".");
 )cpp";
 
 }  // namespace
@@ -47,7 +52,8 @@ TEST(ContentNames, ScanFindsLiteralsAndPrintfPatternsOfContentFilesOnly) {
     content::scanSourceText(kSource, names);
     EXPECT_EQ(names.literals, (std::set<std::string>{"Bg.png", "select level.mp3", "kid.json", "kid.atlas",
                                                       "Nowhere.png", "Saved.png"}));
-    EXPECT_EQ(names.patterns, (std::vector<std::string>{"House%d.png", "Frame_%02d.png"}));
+    EXPECT_EQ(names.patterns,
+              (std::vector<std::string>{"House%d.png", "Frame_%02d.png", "Leaf%d.png", "Bag_%d_open.png", "pal%d"}));
     EXPECT_TRUE(names.mentions("House12.png"));
     EXPECT_TRUE(names.mentions("Frame_07.png"));
     EXPECT_FALSE(names.mentions("HouseA.png"));
@@ -66,8 +72,10 @@ TEST(ContentNames, SourcesAgainstManifestBothWays) {
     content::SourceNames names;
     content::scanSourceText(kSource, names);
     // Asked for but not made: a literal, and a pattern that matches no manifest file.
-    EXPECT_EQ(content::missingFromManifest(m, names), (std::vector<std::string>{"Frame_%02d.png", "Nowhere.png"}));
-    // Made but not asked for: the skeleton counts as used through its JSON, the particle
+    EXPECT_EQ(content::missingFromManifest(m, names),
+              (std::vector<std::string>{"Bag_%d_open.png", "Frame_%02d.png", "Leaf%d.png", "Nowhere.png"}));
+    // Made but not asked for: skeletons count as used through their JSON or their name
+    // ("pal%d" matches "pal1"), the particle
     // texture through the particle file, which no source names here.
     EXPECT_EQ(content::unusedEntries(m, names), (std::vector<std::string>{"Spare.png", "burst.plist"}));
 }
