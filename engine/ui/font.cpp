@@ -105,7 +105,7 @@ std::shared_ptr<Font> Font::get(const std::string& fontFile, float size) {
     std::string error;
     std::string path;
     if (fontFile.empty())
-        error = "no font file given";
+        error = "no font file given";  // the default font, below
     else if (paths::leavesFolder(fontFile))
         error = "the name leaves the content folder";
     else
@@ -120,7 +120,8 @@ std::shared_ptr<Font> Font::get(const std::string& fontFile, float size) {
         const std::string& fallback = fallbackPath();
         std::string fallbackError = "not installed";
         if (!fallback.empty()) font = open(fallback, size, fallbackError);
-        if (c.warnedNames.insert(fontFile).second) {
+        // An empty name asks for the default font on purpose: only its absence is worth a line.
+        if ((!fontFile.empty() || !font) && c.warnedNames.insert(fontFile).second) {
             if (font)
                 log::warning("font \"" + fontFile + "\": " + error + "; using " + fallback);
             else

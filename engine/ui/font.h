@@ -26,7 +26,8 @@ class Font {
 public:
     // The font for a content file name or full path at `size` points. A file that cannot be
     // found or opened falls back to the system font (DejaVu Sans) with one log line per name.
-    // Null only when not even the fallback can be opened (also logged).
+    // An empty name gives the system font without a warning. Null only when not even the
+    // fallback can be opened (logged, unless the name was empty).
     static std::shared_ptr<Font> get(const std::string& fontFile, float size);
     // Drops the shared cache (fonts still held by labels stay alive).
     static void clearCache();

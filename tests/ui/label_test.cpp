@@ -165,6 +165,9 @@ TEST_F(LabelTest, ContentFontIsUsedAndAMissingOneFallsBackWithOneLogLine) {
     paths::rescanContent();
     EXPECT_TRUE(Label::create("x", "broken.ttf", 20)->usesFallbackFont());
     EXPECT_EQ(warnings(), 3u);
+    // An empty name asks for the system font on purpose.
+    EXPECT_TRUE(Label::create("x", "", 20)->usesFallbackFont());
+    EXPECT_EQ(warnings(), 3u);
     log::setQuiet(false);
     paths::setContentFolder(previousContent);
     paths::rescanContent();
