@@ -81,7 +81,7 @@ std::string makeFont(const Entry& e, const OutputCache& cache) {
     return e.file + ": none of its font files exist; install " + e.spec["package"].get<std::string>();
 }
 
-// The first font that exists among the candidates, for the labels.
+// Which font file would be copied, and its size: a change of either remakes the font.
 std::string fontKeyPart(const Entry& e) {
     for (const auto& f : e.spec["from"]) {
         std::error_code ec;
