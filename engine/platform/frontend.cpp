@@ -3,13 +3,36 @@
 #include <SDL2/SDL.h>
 #include <GLES3/gl3.h>
 
+#include <dlfcn.h>
+
 #include <cstring>
+#include <fstream>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/ui/text_field.h"
 #include "engine/render/async_image_writer.h"
 
 namespace engine::platform {
+namespace {
+// Keeps the GL driver (Mesa's *_dri.so) loaded until the process ends. Unloaded with the last
+// context, it would drop memory it still holds (llvmpipe keeps a little), which leak checkers
+// then report from an unknown module that no suppression can name; the next window would
+// also have to load it anew.
+void pinGlDriver() {
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> pinned;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        const bool driver = path.find("/dri/") != std::string::npos || path.find("libgallium") != std::string::npos;
+        if (!driver || !pinned.insert(path).second) continue;
+        dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+}
+}  // namespace
 
 Frontend::Frontend() = default;
 Frontend::~Frontend() { close(); }
@@ -34,6 +57,7 @@ bool Frontend::open(const FrontendOptions& options, std::string& error) {
         close();
         return false;
     }
+    pinGlDriver();
     renderer_ = std::make_unique<GlRenderer>(options.renderer);
     if (!renderer_->ok()) {
         error = "renderer: " + renderer_->error();

@@ -12,9 +12,10 @@ namespace {
 // Indices are 16-bit: one batch holds at most 16384 quads (65536 vertices).
 constexpr size_t kMaxQuadsPerBatch = 16384;
 
+// Never destroyed: a renderer held by another static may go after this list would have.
 std::vector<GlRenderer*>& liveRenderers() {
-    static std::vector<GlRenderer*> renderers;
-    return renderers;
+    static auto* renderers = new std::vector<GlRenderer*>;
+    return *renderers;
 }
 }  // namespace
 

@@ -20,21 +20,26 @@
 namespace gl_test {
 
 // The shared window is 800 × 600 pixels showing the 1024 × 768 design area.
+// It stays open until the process exits, like the game's window.
 inline engine::platform::Frontend* frontend() {
-    static std::unique_ptr<engine::platform::Frontend> shared;
+    static engine::platform::Frontend* shared = nullptr;
     static bool tried = false;
     if (!tried) {
         tried = true;
-        auto f = std::make_unique<engine::platform::Frontend>();
+        auto* f = new engine::platform::Frontend;
         engine::platform::FrontendOptions options;
         options.headless = true;
         options.width = 800;
         options.height = 600;
         std::string error;
-        if (f->open(options, error)) shared = std::move(f);
-        else std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+        if (f->open(options, error)) {
+            shared = f;
+        } else {
+            std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+            delete f;
+        }
     }
-    return shared.get();
+    return shared;
 }
 
 #define REQUIRE_GL()                                           \
