@@ -3,7 +3,6 @@
 // and skeletons parse, and what they name is there too.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -31,8 +30,7 @@ class GeneratedContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         manifest_ = new content::Manifest(content::loadManifest(CONTENT_MANIFEST_DIR));
-        const char* build = std::getenv("TANDELO_BUILD_DIR");
-        dir_ = new fs::path(fs::path(build ? build : ".") / "content");
+        dir_ = new fs::path(CONTENT_DIR);
     }
     static void TearDownTestSuite() {
         delete manifest_;
