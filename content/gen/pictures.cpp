@@ -15,12 +15,14 @@ void drawEntryLabel(Canvas& c, const std::string& at) {
         drawLabel(c, c.label, c.w * 0.06, c.h * 0.2, c.w * 0.88, c.h * 0.6);
     } else if (at == "top") {
         drawLabel(c, c.label, c.w * 0.04, c.h * 0.02, c.w * 0.92, std::max(14.0, c.h * 0.22));
-    } else if (at == "corner") {  // a name tag in the top-left corner of big pictures
-        double w = std::min(260.0, c.w * 0.4), h = 34;
-        roundedRect(c.cr, 8, 8, w, h, 12);
-        setColour(c.cr, {1, 1, 1, 0.75});
+    } else if (at == "corner") {
+        // A name tag in the bottom-right corner of big pictures: the top-left holds the
+        // settings gear and the sound switch, the top centre the titles.
+        double w = std::min(200.0, c.w * 0.3), h = 28, x = c.w - w - 8, y = c.h - h - 8;
+        roundedRect(c.cr, x, y, w, h, 10);
+        setColour(c.cr, {1, 1, 1, 0.7});
         cairo_fill(c.cr);
-        drawLabel(c, c.label, 14, 10, w - 12, h - 4);
+        drawLabel(c, c.label, x + 6, y + 2, w - 12, h - 4);
     } else {
         drawBottomLabel(c);
     }

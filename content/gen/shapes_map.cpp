@@ -90,6 +90,17 @@ void tree(Canvas& c) {
     }
 }
 
+// A round bush with berries.
+void bush(Canvas& c) {
+    blobPath(c.cr, c.random, c.w / 2, c.h * 0.55, c.w * 0.46, c.h * 0.42, 8);
+    fillAndOutline(c, c.colour(0, "#43A047"));
+    for (int i = 0; i < 3; ++i) {
+        ellipsePath(c.cr, c.random.uniform(c.w * 0.25, c.w * 0.75), c.random.uniform(c.h * 0.35, c.h * 0.7), c.w * 0.06, c.w * 0.06);
+        setColour(c.cr, c.colour(2, "#E53935"));
+        cairo_fill(c.cr);
+    }
+}
+
 void bird(Canvas& c) {
     cairo_t* cr = c.cr;
     double w = c.w, h = c.h;
@@ -177,6 +188,7 @@ void addMapShapes(ShapeTable& t) {
     t["map_land"] = mapLand;
     t["house"] = house;
     t["tree"] = tree;
+    t["bush"] = bush;
     t["bird"] = bird;
     t["butterfly"] = butterfly;
     t["ball"] = ball;
