@@ -166,6 +166,7 @@ std::vector<std::string> splitTwoLines(const std::string& text) {
 }  // namespace
 
 void setLabelFontFile(const std::string& path) { g_fontFile = path; }
+void useLabelFont(cairo_t* cr) { cairo_set_font_face(cr, labelFace()); }
 
 void drawLabel(Canvas& c, const std::string& text, double x, double y, double w, double h, bool light) {
     if (text.empty() || w < 4 || h < 4) return;

@@ -80,7 +80,8 @@ void drawLabel(Canvas& c, const std::string& text, double x, double y, double w,
 // The label of the entry at the bottom of the picture, if it has one.
 void drawBottomLabel(Canvas& c, double heightShare = 0.26);
 
-// The font file the generator draws its labels with.
+// The font file the generator draws its labels with, and selecting it on a context.
 void setLabelFontFile(const std::string& path);
+void useLabelFont(cairo_t* cr);
 
 }  // namespace content

@@ -258,9 +258,64 @@ void shadows(Canvas& c) {
     }
 }
 
+// A letter or number ("text", else the label) for colouring: a thick outline with the inside
+// see-through, so paint under it shows only inside; "outside" (a colour) fills the rest.
+void glyphOutline(Canvas& c) {
+    std::string text = c.spec && c.spec->contains("text") ? (*c.spec)["text"].get<std::string>() : c.label;
+    c.label.clear();
+    cairo_t* cr = c.cr;
+    useLabelFont(cr);
+    cairo_set_font_size(cr, 100);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    if (e.width <= 0 || e.height <= 0) return;
+    double s = std::min(c.w * 0.8 / e.width, c.h * 0.8 / e.height);
+    cairo_save(cr);
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_scale(cr, s, s);
+    cairo_move_to(cr, -e.x_bearing - e.width / 2, -e.y_bearing - e.height / 2);
+    cairo_text_path(cr, text.c_str());
+    cairo_restore(cr);
+    cairo_path_t* glyph = cairo_copy_path(cr);
+    if (c.spec && c.spec->contains("outside")) {  // everything but the glyph
+        cairo_new_path(cr);
+        cairo_rectangle(cr, 0, 0, c.w, c.h);
+        cairo_append_path(cr, glyph);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        setColour(cr, parseColour((*c.spec)["outside"].get<std::string>()));
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+    cairo_new_path(cr);
+    cairo_append_path(cr, glyph);
+    cairo_set_line_width(cr, std::max(3.0, std::min(c.w, c.h) * 0.025));
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColour(cr, c.colour(0, "#212121"));
+    cairo_stroke(cr);
+    cairo_path_destroy(glyph);
+}
+
+// A mask: opaque where a scene cuts its shape, see-through elsewhere. "cut" is [x, y, w, h]
+// in the picture (y down, default: the whole picture), "cut_shape" rect, rounded or ellipse.
+void cutout(Canvas& c) {
+    double x = 0, y = 0, w = c.w, h = c.h;
+    if (c.spec && c.spec->contains("cut")) {
+        const auto& r = (*c.spec)["cut"];
+        x = r[0].get<double>(), y = r[1].get<double>(), w = r[2].get<double>(), h = r[3].get<double>();
+    }
+    std::string shape = c.spec ? c.spec->value("cut_shape", "rect") : "rect";
+    if (shape == "ellipse") ellipsePath(c.cr, x + w / 2, y + h / 2, w / 2, h / 2);
+    else if (shape == "rounded") roundedRect(c.cr, x, y, w, h, std::min(w, h) * 0.12);
+    else cairo_rectangle(c.cr, x, y, w, h);
+    setColour(c.cr, c.colour(0, "#000000"));
+    cairo_fill(c.cr);
+}
+
 }  // namespace
 
 void addBasicShapes(ShapeTable& t) {
+    t["glyph_outline"] = glyphOutline;
+    t["cutout"] = cutout;
     t["rect"] = rect;
     t["rounded"] = rounded;
     t["ellipse"] = ellipse;

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <cairo.h>
+
 #include "content/gen/jobs.h"
+#include "content/gen/pictures.h"
 #include "content/gen/particles.h"
 #include "content/gen/sounds.h"
 #include "content/lib/manifest.h"
@@ -161,4 +164,40 @@ TEST(ContentParticles, StyleKeysThenColoursTextureAndOverrides) {
     EXPECT_EQ(text.find("<key>duration</key>", text.find("<key>duration</key>") + 1), std::string::npos) << "key twice";
     e.spec["style"] = "nope";
     EXPECT_THROW(content::particleFile(e), std::runtime_error);
+}
+
+namespace {
+
+// Draws one picture entry and returns its alpha at the given points (y down).
+std::vector<int> alphaAt(const char* spec, const std::vector<std::pair<int, int>>& points) {
+    content::Entry e;
+    e.spec = json::parse(spec);
+    e.file = e.spec["file"];
+    fs::path file = fs::temp_directory_path() / ("content_picture_" + std::to_string(::getpid()) + ".png");
+    content::drawPicture(e, file);
+    cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+    std::vector<int> alpha;
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
+    for (auto [x, y] : points) alpha.push_back(data[y * stride + x * 4 + 3]);  // ARGB32, little-endian
+    cairo_surface_destroy(s);
+    fs::remove(file);
+    return alpha;
+}
+
+}  // namespace
+
+TEST(ContentPictures, ColouringOutlinesAreSeeThroughInsideAndMasksOpaqueWhereTheyCut) {
+    // An "O": its outline is drawn, its inside and middle hole stay clear; with "outside" the
+    // area around the letter is filled.
+    auto plain = alphaAt(R"({"file": "O.png", "size": [200, 200], "kind": "outline", "shape": "glyph_outline", "text": "O"})",
+                         {{100, 100}, {5, 5}});
+    EXPECT_EQ(plain, (std::vector<int>{0, 0}));
+    auto framed = alphaAt(R"({"file": "O.png", "size": [200, 200], "kind": "outline", "shape": "glyph_outline", "text": "O",
+                              "outside": "#FFFFFF"})", {{100, 100}, {5, 5}});
+    EXPECT_EQ(framed[0], 255) << "the hole of the O is outside the letter";
+    EXPECT_EQ(framed[1], 255);
+    auto mask = alphaAt(R"({"file": "M.png", "size": [100, 80], "kind": "mask", "shape": "cutout",
+                            "cut": [20, 10, 60, 40], "cut_shape": "rect"})", {{50, 30}, {10, 30}, {50, 70}});
+    EXPECT_EQ(mask, (std::vector<int>{255, 0, 0}));
 }
