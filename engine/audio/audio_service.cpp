@@ -7,12 +7,19 @@
 
 #include "engine/audio/recording_audio.h"
 #include "engine/core/log.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 namespace {
 
+// Content names resolve like pictures do; a name that climbs out of the folders finds nothing.
+std::string resolveContentName(const std::string& name) {
+    if (paths::leavesFolder(name)) return std::string();
+    return paths::resolve(name);
+}
+
 AudioPathResolver& resolver() {
-    static AudioPathResolver r;
+    static AudioPathResolver r = resolveContentName;
     return r;
 }
 

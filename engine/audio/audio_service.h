@@ -78,8 +78,8 @@ AudioService& audio();
 // Chooses the back end at start-up; null restores a fresh recording back end.
 void setAudioService(std::unique_ptr<AudioService> service);
 
-// How sound file names ("buttons.mp3") become paths. Start-up sets it to the content lookup;
-// the default returns the name unchanged.
+// How sound file names ("buttons.mp3") become paths. By default the content lookup of
+// engine/render/picture.h (paths::resolve), refusing names that climb out with "..".
 using AudioPathResolver = std::function<std::string(const std::string&)>;
 void setAudioPathResolver(AudioPathResolver resolver);
 

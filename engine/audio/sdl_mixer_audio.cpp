@@ -40,6 +40,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(size_t cacheBudgetBytes) {
     Mix_AllocateChannels(kInitialChannels);
     audio->owner_.assign(kInitialChannels, 0);
     audio->gain_.assign(kInitialChannels, 1);
+    audio->paused_.assign(kInitialChannels, 0);
     audio->applyMusicVolume();
     return audio;
 }
@@ -104,6 +105,7 @@ int SdlMixerAudio::freeChannel() {
     Mix_AllocateChannels(grown);
     owner_.resize(grown, 0);
     gain_.resize(grown, 1);
+    paused_.resize(grown, 0);
     return count;
 }
 
@@ -125,6 +127,7 @@ void SdlMixerAudio::startEffect(unsigned id, const Request& request) {
     if (owner_[channel]) channels_.erase(owner_[channel]);
     owner_[channel] = id;
     gain_[channel] = request.gain;
+    paused_[channel] = 0;
     Mix_Volume(channel, channelVolume(channel));
     Mix_SetPanning(channel, panLevel(-request.pan), panLevel(request.pan));
     if (Mix_PlayChannel(channel, chunk, request.loop ? -1 : 0) < 0) {
@@ -155,20 +158,32 @@ void SdlMixerAudio::stopAllEffects() {
 
 void SdlMixerAudio::pauseEffect(unsigned id) {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Pause(channel);
+    if (channel < 0) return;
+    Mix_Pause(channel);
+    paused_[channel] = 1;
 }
 
 void SdlMixerAudio::resumeEffect(unsigned id) {
     int channel = channelOf(id);
-    if (channel >= 0) Mix_Resume(channel);
+    if (channel < 0) return;
+    Mix_Resume(channel);
+    paused_[channel] = 0;
 }
 
-void SdlMixerAudio::pauseAllEffects() { Mix_Pause(-1); }
-void SdlMixerAudio::resumeAllEffects() { Mix_Resume(-1); }
+void SdlMixerAudio::pauseAllEffects() {
+    Mix_Pause(-1);
+    for (int channel = 0; channel < channelCount(); ++channel)
+        if (Mix_Playing(channel)) paused_[channel] = 1;
+}
+
+void SdlMixerAudio::resumeAllEffects() {
+    Mix_Resume(-1);
+    std::fill(paused_.begin(), paused_.end(), 0);
+}
 
 bool SdlMixerAudio::isEffectPlaying(unsigned id) const {
     int channel = channelOf(id);
-    return channel >= 0 && !Mix_Paused(channel);
+    return channel >= 0 && !paused_[channel];
 }
 
 void SdlMixerAudio::applyEffectsVolume() {

@@ -79,6 +79,9 @@ private:
     uint64_t uses_ = 0;
     std::vector<unsigned> owner_;                          // per channel: id last started on it
     std::vector<float> gain_;                              // per channel: that effect's gain
+    // Per channel: paused by us. SDL_mixer keeps its pause as a tick count, which reads as
+    // "not paused" when the pause falls in the first millisecond after start-up.
+    std::vector<char> paused_;
     std::unordered_map<unsigned, int> channels_;           // id -> channel, while it owns one
     _Mix_Music* music_ = nullptr;
 };
