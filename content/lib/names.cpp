@@ -74,8 +74,13 @@ bool SourceNames::mentions(const std::string& fileName) const {
         compiled_.clear();
         for (const auto& p : patterns) compiled_.push_back(patternRegex(p));
     }
-    for (const auto& re : compiled_)
-        if (std::regex_match(fileName, re)) return true;
+    // A pattern without extension ("boy-%d", from a helper that adds it) matches the name
+    // without its extension too.
+    std::string stem = fileName.substr(0, fileName.rfind('.'));
+    for (size_t i = 0; i < compiled_.size(); ++i) {
+        if (std::regex_match(fileName, compiled_[i])) return true;
+        if (!hasContentExtension(patterns[i]) && std::regex_match(stem, compiled_[i])) return true;
+    }
     return false;
 }
 
@@ -116,6 +121,16 @@ void scanSourceText(const std::string& text, SourceNames& into) {
         if (i > 0 && isSuffix(s) && !found[i - 1].value.empty() && !isSuffix(found[i - 1].value) &&
             joinsOneName(text.substr(found[i - 1].end, found[i].begin - found[i - 1].end))) {
             into.patterns.push_back(found[i - 1].value + "%d" + s);
+            continue;
+        }
+        // A stem and a number given to a helper that adds the extension: numbered("Leaf", k).
+        static const std::regex stem(R"([A-Za-z][A-Za-z0-9_-]*)");
+        // The number: a name or an integer, maybe plus or minus an integer ("k", "k + 1", "3").
+        static const std::regex numberArgument(R"(^\s*,\s*(?!(?:true|false|nullptr)\b)([A-Za-z_]\w*|[0-9]+)(\s*[-+]\s*[0-9]+)?\s*\))");
+        if (std::regex_match(s, stem) &&
+            std::regex_search(text.begin() + long(found[i].end), text.begin() + long(std::min(text.size(), found[i].end + 80)),
+                              numberArgument)) {
+            into.patterns.push_back(s + "%d");
             continue;
         }
         if (!hasContentExtension(s)) continue;
@@ -159,7 +174,9 @@ std::vector<std::string> missingFromManifest(const Manifest& manifest, const Sou
         if (e.section == Section::Skeleton) files.push_back(e.file);
     for (const auto& p : sources.patterns) {
         std::regex re = patternRegex(p);
-        bool any = std::any_of(files.begin(), files.end(), [&](const std::string& f) { return std::regex_match(f, re); });
+        bool any = std::any_of(files.begin(), files.end(), [&](const std::string& f) {
+            return std::regex_match(f, re) || (!hasContentExtension(p) && std::regex_match(f.substr(0, f.rfind('.')), re));
+        });
         if (!any) missing.push_back(p);
     }
     std::sort(missing.begin(), missing.end());

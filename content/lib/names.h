@@ -17,7 +17,9 @@ std::vector<std::string> notInManifest(const Manifest& manifest, const std::vect
 // Literals with printf conversions ("LS_House%d.png", "Setting_%02d.png") are kept as
 // patterns that match any number in their place, and so are names built from a prefix, a
 // number and a suffix within one expression ("LS_House" + std::to_string(k) + ".png" gives
-// "LS_House%d.png"; a helper call numbered("boy-", k, "") gives "boy-%d").
+// "LS_House%d.png"; a helper call numbered("boy-", k, "") gives "boy-%d"). A stem given with
+// a number to a helper that adds the extension, numbered("Leaf", k), gives "Leaf%d", which
+// matches "Leaf3.png" (patterns without extension match names without theirs).
 struct SourceNames {
     std::set<std::string> literals;
     std::vector<std::string> patterns;  // as written, "LS_House%d.png"

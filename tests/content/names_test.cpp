@@ -43,6 +43,10 @@ const char* kSource = R"cpp(
     auto bag = numbered("Bag_", k, "_open.png");
     auto kidName = numbered("pal", k, "");
     log("Score: " + std::to_string(n) + ".");
+    auto house = Sprite::create(numbered("House", k + 1));
+    auto label = tr("Hello world", n);
+    skeleton->setAnimation(1, "idle", true);
+    router::goTo("Title", 0.5f);
 )cpp";
 
 }  // namespace
@@ -53,11 +57,12 @@ TEST(ContentNames, ScanFindsLiteralsAndPrintfPatternsOfContentFilesOnly) {
     EXPECT_EQ(names.literals, (std::set<std::string>{"Bg.png", "select level.mp3", "kid.json", "kid.atlas",
                                                       "Nowhere.png", "Saved.png"}));
     EXPECT_EQ(names.patterns,
-              (std::vector<std::string>{"House%d.png", "Frame_%02d.png", "Leaf%d.png", "Bag_%d_open.png", "pal%d"}));
+              (std::vector<std::string>{"House%d.png", "Frame_%02d.png", "Leaf%d.png", "Bag_%d_open.png", "pal%d", "House%d"}));
     EXPECT_TRUE(names.mentions("House12.png"));
     EXPECT_TRUE(names.mentions("Frame_07.png"));
     EXPECT_FALSE(names.mentions("HouseA.png"));
     EXPECT_FALSE(names.mentions("xHouse1.png"));
+    EXPECT_TRUE(names.mentions("House7.json")) << "the stem pattern House%d takes any extension";
 }
 
 TEST(ContentNames, NamesNotInTheManifestAreReportedOnceInOrder) {
@@ -90,4 +95,17 @@ TEST(ContentNames, ScanSourcesWalksCodeFilesAndSkipsMissingFolders) {
     EXPECT_EQ(names.literals, (std::set<std::string>{"Bg.png"}));
     EXPECT_EQ(names.patterns, (std::vector<std::string>{"House%d.png"}));
     std::filesystem::remove_all(dir);
+}
+
+// The game's own code: every content name it spells out (literals, printf patterns, names
+// built from a prefix and a number) is made by the manifest.
+TEST(ContentNames, EveryNameTheGameAsksForIsInTheManifest) {
+    auto manifest = content::loadManifest(CONTENT_MANIFEST_DIR);
+    ASSERT_TRUE(manifest.errors.empty());
+    const std::filesystem::path root = GAME_SOURCE_ROOT;
+    auto names = content::scanSources({root / "app", root / "shell", root / "levels"});
+    EXPECT_GT(names.literals.size() + names.patterns.size(), 20u) << "the scan found almost nothing";
+    std::string missing;
+    for (const auto& n : content::missingFromManifest(manifest, names)) missing += "  " + n + "\n";
+    EXPECT_TRUE(missing.empty()) << "asked for by the code, missing from content/manifest:\n" << missing;
 }
