@@ -112,7 +112,7 @@ TEST_F(SettingPanelTest, HomeAndLevelButtonsLeaveAtOnceThroughTheRouter) {
         host->addChild(panel, 100);
         scenesBuilt.clear();
         openRow();
-        sound->playEffect("voice.mp3");
+        sound->playEffect("StorySnd1.mp3");
         engine::Director::instance().touchDown(0, c.button);
         frames(1);
         engine::Director::instance().touchUp(0, c.button);
