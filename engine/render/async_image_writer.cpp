@@ -1,14 +1,27 @@
 #include "engine/render/async_image_writer.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
+constexpr size_t kSpareBuffers = 2;
+
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void turnUpright(Image& image) {
+    const size_t stride = size_t(image.width) * 4;
+    std::vector<uint8_t> row(stride);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(row.data(), image.at(0, top), stride);
+        std::memcpy(image.at(0, top), image.at(0, bottom), stride);
+        std::memcpy(image.at(0, bottom), row.data(), stride);
+    }
 }
 }  // namespace
 
@@ -28,13 +41,31 @@ AsyncImageWriter::~AsyncImageWriter() {
     if (worker_.joinable()) worker_.join();
 }
 
-void AsyncImageWriter::submit(Image image, std::string fullPath, Callback done) {
-    enqueue({std::move(image), std::move(fullPath), std::move(done), {}});
+void AsyncImageWriter::submit(Image image, std::string fullPath, Callback done, bool bottomUp) {
+    enqueue({std::move(image), std::move(fullPath), std::move(done), {}, bottomUp});
+}
+
+Image AsyncImageWriter::blankImage(int width, int height) {
+    Image image;
+    image.width = width;
+    image.height = height;
+    const size_t bytes = size_t(width) * height * 4;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = spare_.begin(); it != spare_.end(); ++it)
+            if (it->size() == bytes) {
+                image.pixels = std::move(*it);
+                spare_.erase(it);
+                return image;
+            }
+    }
+    image.pixels.resize(bytes);
+    return image;
 }
 
 void AsyncImageWriter::fail(std::string fullPath, std::string error, Callback done) {
     if (error.empty()) error = "failed";
-    enqueue({{}, std::move(fullPath), std::move(done), std::move(error)});
+    enqueue({{}, std::move(fullPath), std::move(done), std::move(error), false});
 }
 
 void AsyncImageWriter::enqueue(Job job) {
@@ -63,6 +94,7 @@ void AsyncImageWriter::run() {
         Timing timing;
         if (result.error.empty()) {
             const auto start = std::chrono::steady_clock::now();
+            if (job.bottomUp) turnUpright(job.image);
             std::vector<uint8_t> bytes;
             if (png::encode(job.image, bytes, result.error)) {
                 timing.encodeMs = millisecondsSince(start);
@@ -74,6 +106,7 @@ void AsyncImageWriter::run() {
         }
         std::lock_guard lock(mutex_);
         if (result.ok) timing_ = timing;
+        if (!job.image.pixels.empty() && spare_.size() < kSpareBuffers) spare_.push_back(std::move(job.image.pixels));
         if (deterministic_) {
             finished_.push_back(std::move(result));
         } else {

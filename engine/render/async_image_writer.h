@@ -27,7 +27,11 @@ public:
     // Encodes `image` (premultiplied, top row first) as PNG with straight alpha and writes it to
     // `fullPath` through a temporary file. `done` runs on the game thread; a failure is logged
     // there and reported with ok = false, and whatever was at `fullPath` stays as it was.
-    void submit(Image image, std::string fullPath, Callback done);
+    // `bottomUp`: the rows arrive in GL's order and are turned upright on the worker.
+    void submit(Image image, std::string fullPath, Callback done, bool bottomUp = false);
+    // An image of w × h to fill and submit, with storage left over from earlier saves when
+    // there is some (fresh memory costs page faults on the game thread). Pixels undefined.
+    Image blankImage(int width, int height);
     // Reports a failure the same way, in the same frame a write would have completed.
     void fail(std::string fullPath, std::string error, Callback done);
 
@@ -50,6 +54,7 @@ private:
         std::string path;
         Callback done;
         std::string presetError;  // set: fail without writing
+        bool bottomUp = false;
     };
     struct Result {
         bool ok;
@@ -65,6 +70,7 @@ private:
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
     std::vector<Result> finished_;  // deterministic mode: held until the frame ends
+    std::vector<std::vector<uint8_t>> spare_;  // pixel storage of finished jobs, for reuse
     size_t busy_ = 0;               // jobs queued or being worked on
     bool stop_ = false;
     bool deterministic_ = false;

@@ -9,7 +9,7 @@
 
 namespace engine {
 namespace {
-// Indices are 16-bit: one batch holds at most 16384 quads (65536 vertices).
+// Indices are 16-bit: the pending batches hold at most 16384 quads (65536 vertices).
 constexpr size_t kMaxQuadsPerBatch = 16384;
 
 // Never destroyed: a renderer held by another static may go after this list would have.
@@ -22,7 +22,10 @@ std::vector<GlRenderer*>& liveRenderers() {
 GlRenderer* GlRenderer::current() { return liveRenderers().empty() ? nullptr : liveRenderers().back(); }
 
 GlRenderer::GlRenderer(const Options& options) {
-    if (!gl::buildQuadProgram(quadProgram_, false, error_) || !gl::buildQuadProgram(clipProgram_, true, error_)) {
+    using gl::ProgramKind;
+    if (!gl::buildQuadProgram(quadProgram_, ProgramKind::Modulated, error_) ||
+        !gl::buildQuadProgram(plainProgram_, ProgramKind::Plain, error_) ||
+        !gl::buildQuadProgram(clipProgram_, ProgramKind::ClipPass, error_)) {
         log::error("renderer: " + error_);
         return;
     }
@@ -51,7 +54,7 @@ GlRenderer::GlRenderer(const Options& options) {
     glVertexAttribPointer(gl::kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(gl::kColor);
     glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    batch_.reserve(4096);
+    vertices_.reserve(4096);
 
     // Until the first frame, draws go to whatever framebuffer and viewport are set.
     GLint viewport[4] = {0, 0, 1, 1};
@@ -71,10 +74,12 @@ GlRenderer::~GlRenderer() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (!ok_) {
         gl::destroyProgram(quadProgram_);
+        gl::destroyProgram(plainProgram_);
         gl::destroyProgram(clipProgram_);
         return;
     }
-    batch_.clear();
+    vertices_.clear();
+    runs_.clear();
     textures_.reset();
     for (auto& g : groups_) {
         glDeleteFramebuffers(1, &g->fbo);
@@ -85,6 +90,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
     gl::destroyProgram(quadProgram_);
+    gl::destroyProgram(plainProgram_);
     gl::destroyProgram(clipProgram_);
 }
 
@@ -120,26 +126,32 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size points, unsign
     window.target.hasStencil = stencilBits >= 8;
     targets_.assign(1, window);
     applyTarget();
+    // The stencil is left alone: each clip level clears its own bit before it draws its mask,
+    // and a frame that clips nothing never touches the stencil buffer.
     glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClearStencil(0);
-    glStencilMask(0xff);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     drawCalls_ = 0;
     bindsAtFrameStart_ = textures_->drawBinds();
 }
 
 void GlRenderer::flush() {
-    if (batch_.empty()) return;
-    textures_->bindForDraw(batchTexture_);
-    if (!blendKnown_ || appliedBlend_ != batchBlend_) {
-        glBlendFunc(batchBlend_.src, batchBlend_.dst);
-        appliedBlend_ = batchBlend_;
-        blendKnown_ = true;
+    if (runs_.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    for (const Run& run : runs_) {
+        if (!clipPass_) setProgram(run.white ? plainProgram_ : quadProgram_);
+        textures_->bindForDraw(run.texture);
+        if (!blendKnown_ || appliedBlend_ != run.blend) {
+            glBlendFunc(run.blend.src, run.blend.dst);
+            appliedBlend_ = run.blend;
+            blendKnown_ = true;
+        }
+        // The index buffer numbers quads from the start of the vertex buffer.
+        const auto offset = reinterpret_cast<const void*>(run.firstQuad * 6 * sizeof(uint16_t));
+        glDrawElements(GL_TRIANGLES, GLsizei(run.quadCount * 6), GL_UNSIGNED_SHORT, offset);
+        ++drawCalls_;
     }
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, GLsizei(batch_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    batch_.clear();
+    vertices_.clear();
+    runs_.clear();
 }
 
 // --- drawing ---
@@ -150,23 +162,25 @@ void GlRenderer::drawQuads(Picture* picture, BlendFunc blend, const Vertex* vert
     if (picture) {
         if (!textures_->resolve(picture, view)) return;
     } else {
-        view = textures_->white(batch_.empty() ? 0 : batchTexture_);
+        view = textures_->white(runs_.empty() ? 0 : runs_.back().texture);
     }
     append(view, blend, vertices, quadCount);
 }
 
 void GlRenderer::append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount) {
-    if (!batch_.empty() && (view.texture != batchTexture_ || blend != batchBlend_)) flush();
-    batchTexture_ = view.texture;
-    batchBlend_ = blend;
     for (size_t q = 0; q < quadCount; ++q) {
-        if (batch_.size() >= kMaxQuadsPerBatch * 4) flush();
+        if (vertices_.size() >= kMaxQuadsPerBatch * 4) flush();
+        if (runs_.empty() || runs_.back().texture != view.texture || runs_.back().blend != blend)
+            runs_.push_back({view.texture, blend, true, vertices_.size() / 4, 0});
+        Run& run = runs_.back();
         for (int i = 0; i < 4; ++i) {
             Vertex v = vertices[q * 4 + size_t(i)];
+            run.white = run.white && (v.r & v.g & v.b & v.a) == 255;
             v.u = view.u0 + v.u * view.du;
             v.v = view.v0 + v.v * view.dv;
-            batch_.push_back(v);
+            vertices_.push_back(v);
         }
+        ++run.quadCount;
     }
 }
 
@@ -183,7 +197,7 @@ void GlRenderer::applyTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, t.target.fbo);
     glViewport(0, 0, t.target.width, t.target.height);
     const float sx = 2.0f / t.pointsWidth, sy = 2.0f / t.pointsHeight;
-    for (const gl::QuadProgram* p : {&quadProgram_, &clipProgram_}) {
+    for (const gl::QuadProgram* p : {&quadProgram_, &plainProgram_, &clipProgram_}) {
         glUseProgram(p->id);
         glUniform4f(p->scaleOffset, sx, sy, -1.0f, -1.0f);
     }
@@ -212,6 +226,13 @@ void GlRenderer::popTarget() {
 }
 
 Image GlRenderer::readPixels() { return ok_ ? readPixels(0, 0, top().target.width, top().target.height) : Image{}; }
+
+void GlRenderer::readPixelsBottomUp(uint8_t* out) {
+    if (!ok_) return;
+    flush();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, top().target.width, top().target.height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
 
 Image GlRenderer::readPixels(int x, int y, int width, int height) {
     Image image;
@@ -274,11 +295,10 @@ void GlRenderer::applyClipState() {
     }
     const GLboolean colour = (writing || hidden) ? GL_FALSE : GL_TRUE;
     glColorMask(colour, colour, colour, colour);
+    clipPass_ = writing;
     if (writing) {
         setProgram(clipProgram_);
         glUniform1f(clipProgram_.alphaThreshold, t.threshold);
-    } else {
-        setProgram(quadProgram_);
     }
 }
 
@@ -374,9 +394,7 @@ void GlRenderer::beginGroup() {
     targets_.push_back(state);
     applyTarget();
     glClearColor(0, 0, 0, 0);
-    glClearStencil(0);
-    glStencilMask(0xff);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlRenderer::endGroup(float opacity) {

@@ -2,7 +2,9 @@
 // The GLES 3.0 renderer behind engine::Renderer, for the window and for headless runs alike.
 //
 // Quads are collected into batches: consecutive quads that share a texture and a blend go out
-// in one draw call. Pictures are uploaded on first use (small ones packed into atlas pages,
+// in one draw call. Batches wait until something needs the pixels or changes what the GPU
+// sees (another target, a clip phase, a texture upload, the end of the frame); then all their
+// vertices go up in one buffer upload and the draw calls follow, one per batch. Pictures are uploaded on first use (small ones packed into atlas pages,
 // see gl_textures.h), colour is premultiplied, and each draw may bring its own blend factors.
 // Points are mapped onto the framebuffer by an orthographic projection: the window's whole
 // design area is stretched over the whole framebuffer (exact fit); an off-screen target maps
@@ -38,11 +40,13 @@ public:
 
     // --- frames ---
     // Starts drawing the window: framebuffer `fbo` of pixelWidth × pixelHeight shows the
-    // design area `points`; cleared to `clear` (and the stencil to 0). Resets the counters.
+    // design area `points`; its colour cleared to `clear`. Resets the counters.
     void beginFrame(int pixelWidth, int pixelHeight, Size points, unsigned fbo = 0, Color4F clear = {0, 0, 0, 1});
     // Sends what is still batched.
     void endFrame() { flush(); }
     void flush();
+    // Batches waiting to be sent (each becomes one draw call).
+    size_t pendingBatches() const { return runs_.size(); }
 
     // --- Renderer ---
     void drawQuads(Picture* picture, BlendFunc blend, const Vertex* vertices, size_t quadCount) override;
@@ -69,6 +73,9 @@ public:
     // The current target's pixels (flushed first): premultiplied RGBA, top row first.
     Image readPixels(int x, int y, int width, int height);
     Image readPixels();
+    // The whole current target into `out` (width × height × 4 bytes) as GL keeps it: rows
+    // bottom-up.
+    void readPixelsBottomUp(uint8_t* out);
 
     // Clears the current target (colour, and depth / stencil when asked), whatever the clip
     // state; pending draws go out first.
@@ -105,13 +112,20 @@ private:
     bool ok_ = false;
     std::string error_;
     std::shared_ptr<GlTextureStore> textures_;
-    gl::QuadProgram quadProgram_, clipProgram_;
+    gl::QuadProgram quadProgram_, plainProgram_, clipProgram_;
+    bool clipPass_ = false;  // the mask of a clip is being drawn
     const gl::QuadProgram* program_ = nullptr;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
 
-    std::vector<Vertex> batch_;
-    unsigned batchTexture_ = 0;
-    BlendFunc batchBlend_;
+    // One draw call's worth of consecutive quads.
+    struct Run {
+        unsigned texture;
+        BlendFunc blend;
+        bool white;  // every vertex opaque white: drawn with the plain program
+        size_t firstQuad, quadCount;
+    };
+    std::vector<Vertex> vertices_;  // of all pending runs
+    std::vector<Run> runs_;
     bool blendKnown_ = false;
     BlendFunc appliedBlend_;
 

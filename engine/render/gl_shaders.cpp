@@ -32,6 +32,16 @@ void main() {
 }
 )";
 
+const char* kPlainFragmentShader = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in highp vec2 vTexCoord;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vTexCoord);
+}
+)";
+
 const char* kClipFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uTexture;
@@ -72,10 +82,13 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 
 }  // namespace
 
-bool buildQuadProgram(QuadProgram& out, bool clipPass, std::string& error) {
+bool buildQuadProgram(QuadProgram& out, ProgramKind kind, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error);
     if (!vs) return false;
-    GLuint fs = compile(GL_FRAGMENT_SHADER, clipPass ? kClipFragmentShader : kFragmentShader, error);
+    const char* fragment = kind == ProgramKind::ClipPass ? kClipFragmentShader
+                         : kind == ProgramKind::Plain  ? kPlainFragmentShader
+                                                       : kFragmentShader;
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return false;

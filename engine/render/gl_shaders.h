@@ -1,6 +1,8 @@
 #pragma once
-// The renderer's two GLSL ES 3.00 programs: textured quads with premultiplied colour, and the
-// stencil pass of clipping, which discards fragments whose alpha is at or below a threshold.
+// The renderer's GLSL ES 3.00 programs: textured quads modulated by a premultiplied colour;
+// the same without the colour, for batches drawn in plain white at full opacity (most sprites:
+// it saves a little per pixel, which counts on a CPU rasteriser); and the stencil pass of
+// clipping, which discards fragments whose alpha is at or below a threshold.
 #include <string>
 
 namespace engine::gl {
@@ -15,8 +17,9 @@ struct QuadProgram {
 // Attribute slots shared by both programs.
 enum Attribute : unsigned { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
+enum class ProgramKind { Modulated, Plain, ClipPass };
 // Compiles and links; on failure returns false and says why in `error`.
-bool buildQuadProgram(QuadProgram& out, bool clipPass, std::string& error);
+bool buildQuadProgram(QuadProgram& out, ProgramKind kind, std::string& error);
 void destroyProgram(QuadProgram& program);
 
 }  // namespace engine::gl

@@ -181,12 +181,17 @@ bool RenderTarget::saveToFile(const std::string& fileName, SaveCallback done) {
         writer.fail(fullPath, "no writable folder is set", std::move(done));
         return false;
     }
-    Image image = readPixels();
-    if (!image.valid()) {
+    if (!ensureGl()) {
         writer.fail(fullPath, "no renderer to read the target's pixels", std::move(done));
         return false;
     }
-    writer.submit(std::move(image), fullPath, std::move(done));
+    // The game thread only copies the pixels out; the worker turns them upright and encodes.
+    Image image = writer.blankImage(width_, height_);
+    GlRenderer* gl = renderer();
+    if (!drawing_) gl->pushTarget({fbo_, width_, height_, depthStencilBuffer_ != 0, nullptr});
+    gl->readPixelsBottomUp(image.pixels.data());
+    if (!drawing_) gl->popTarget();
+    writer.submit(std::move(image), fullPath, std::move(done), true);
     return true;
 }
 
