@@ -12,7 +12,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev zlib1g-dev libfreetype-dev nlohmann-json3-dev libpugixml-dev
   googletest libgtest-dev libbenchmark-dev
-  libcairo2-dev espeak-ng lame sox fonts-dejavu-core
+  libcairo2-dev espeak-ng lame sox fonts-dejavu-core fonts-liberation2
 )
 missing=()
 for p in "${packages[@]}"; do

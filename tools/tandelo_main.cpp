@@ -1,31 +1,86 @@
 // `tandelo`: the game in a window, or headless with a scenario script.
-// Until the game's own application exists, this runs the engine's demo scene.
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/demo/demo_app.h"
-#include "tools/driver/launcher.h"
-#ifdef TANDELO_HAVE_ENGINE_HOOKS
+#include "app/GameApplication.h"
+#include "app/GameState.h"
+#include "app/RegisterScenes.h"
+#include "engine/audio/audio_service.h"
+#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/platform/frontend.h"
+#include "engine/platform/host_bridge.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/message_box.h"
 #include "tools/driver/engine_hooks.h"
-#endif
+#include "tools/driver/launcher.h"
+
+namespace {
+
+// The headless frame: the offscreen window draws each frame so that `shot` sees it.
+std::unique_ptr<engine::platform::Frontend> headlessFrontend;
+
+std::string openHeadless(const tandelo::driver::Options& options) {
+    tandelo::driver::useHeadlessServices();
+    if (!options.pictures.empty()) engine::platform::host::setPicturesFolder(options.pictures);
+    engine::platform::FrontendOptions frontend;
+    frontend.headless = true;
+    frontend.width = options.windowWidth;
+    frontend.height = options.windowHeight;
+    headlessFrontend = std::make_unique<engine::platform::Frontend>();
+    std::string error;
+    if (!headlessFrontend->open(frontend, error)) {
+        // Scenarios still run without drawing; only `shot` needs the renderer.
+        std::cerr << "tandelo: no offscreen drawing (" << error << "); shots are unavailable\n";
+        headlessFrontend.reset();
+    }
+    return "";
+}
+
+int runWindow(const tandelo::driver::Options& options, engine::Application& app) {
+    if (!options.pictures.empty()) engine::platform::host::setPicturesFolder(options.pictures);
+    if (auto mixer = engine::SdlMixerAudio::open()) engine::setAudioService(std::move(mixer));
+    engine::setMessageBoxMode(engine::MessageBoxMode::Native);
+    engine::platform::FrontendOptions frontend;
+    frontend.width = options.windowWidth;
+    frontend.height = options.windowHeight;
+    return engine::platform::runDesktop(app, frontend);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tandelo;
+    registerGameScenes();
     driver::LaunchHooks hooks;
-    hooks.makeApplication = [] { return std::make_unique<demo::DemoApplication>(); };
-    hooks.driver.globals = demo::globals;
-#ifdef TANDELO_HAVE_ENGINE_HOOKS
-    driver::addEngineHooks(hooks.driver);
-    hooks.startHeadless = [](const driver::Options&) {
-        driver::useHeadlessServices();
-        return std::string();
+    hooks.makeApplication = []() -> std::unique_ptr<engine::Application> {
+        // The application object is the process's single one; the launcher only borrows it.
+        struct Borrowed : engine::Application {
+            GameApplication* game;
+            explicit Borrowed(GameApplication* g) : game(g) {}
+            void initGLContextAttrs() override { game->initGLContextAttrs(); }
+            bool applicationDidFinishLaunching() override { return game->applicationDidFinishLaunching(); }
+            void applicationDidEnterBackground() override { game->applicationDidEnterBackground(); }
+            void applicationWillEnterForeground() override { game->applicationWillEnterForeground(); }
+        };
+        return std::make_unique<Borrowed>(createGameApplication());
     };
-#endif
-    // Still to wire when their modules land:
-    //   hooks.runWindow      the desktop frontend (engine/platform)
-    //   hooks.driver.shot    the offscreen renderer's screenshot (engine/render)
+    hooks.startHeadless = openHeadless;
+    hooks.runWindow = runWindow;
+    hooks.driver.globals = game_state::toJson;
+    driver::addEngineHooks(hooks.driver);
+    hooks.driver.frame = [] {
+        if (headlessFrontend) headlessFrontend->drawFrame();
+        else engine::Director::instance().stepFrame();
+    };
+    hooks.driver.shot = [](const std::string& path) -> std::string {
+        if (!headlessFrontend) return "screenshots need offscreen drawing, which could not start";
+        std::string error;
+        return engine::screenshot::writePng(headlessFrontend->readPixels(), path, error) ? "" : error;
+    };
     std::vector<std::string> args(argv + 1, argv + argc);
-    return driver::runCommandLine("tandelo", args, hooks, std::cout, std::cerr);
+    const int status = driver::runCommandLine("tandelo", args, hooks, std::cout, std::cerr);
+    headlessFrontend.reset();
+    return status;
 }

@@ -30,7 +30,7 @@ void ParticleSystem::update(float dt, Vec2 origin) {
     // Age and move; dead particles are squeezed out in place so birth order is kept.
     size_t kept = 0;
     for (size_t i = 0; i < particles_.size(); ++i) {
-        Particle p = particles_[i];
+        ParticleState p = particles_[i];
         p.timeToLive -= dt;
         if (p.timeToLive <= 0) continue;
         Vec2 radial;
@@ -70,7 +70,7 @@ void ParticleSystem::emit(Vec2 origin) {
     const EmitterConfig& c = config_;
     // Every draw is made in a fixed order, so the same seed gives the same particle.
     const float life = sample(c.lifespan);
-    Particle p;
+    ParticleState p;
     p.origin = origin;
     if (c.shape == EmitterShape::Box) p.position = {c.boxHalfWidth * spread(), c.boxHalfHeight * spread()};
     const float angle = sample(c.angle) * kDegToRad;
@@ -105,7 +105,7 @@ void ParticleSystem::appendQuads(std::vector<Vertex>& out, const Affine& world, 
     parentToLocal = parentToLocal.inverted();
 
     out.reserve(out.size() + particles_.size() * 4);
-    for (const Particle& p : particles_) {
+    for (const ParticleState& p : particles_) {
         Vec2 centre = p.position;
         if (free && !(p.origin == origin)) centre += parentToLocal.apply(p.origin - origin);
         const float half = p.size * 0.5f;

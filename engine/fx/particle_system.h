@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct Particle {
+struct ParticleState {
     Vec2 position;     // emitter space, relative to `origin`
     Vec2 origin;       // where the emitter was (its parent's space) when the particle was born
     Vec2 velocity;
@@ -48,7 +48,7 @@ public:
     // Emission has ended and no particle is alive.
     bool isFinished() const { return !emitting_ && particles_.empty(); }
     size_t count() const { return particles_.size(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<ParticleState>& particles() const { return particles_; }
     float elapsed() const { return elapsed_; }
 
     // Appends 4 vertices per live particle, oldest first. `world` maps emitter space to window
@@ -65,7 +65,7 @@ private:
 
     EmitterConfig config_;
     std::mt19937 rng_;
-    std::vector<Particle> particles_;
+    std::vector<ParticleState> particles_;
     bool emitting_ = false;
     float elapsed_ = 0;
     double owed_ = 0;  // fractional particles carried to the next frame

@@ -45,7 +45,7 @@ protected:
         Emitter* e = add("sparkle.plist");
         frames(30);
         std::vector<Vec2> out;
-        for (const Particle& p : e->system().particles()) out.push_back(p.position);
+        for (const ParticleState& p : e->system().particles()) out.push_back(p.position);
         return out;
     }
 };

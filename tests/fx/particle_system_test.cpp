@@ -31,7 +31,7 @@ void run(ParticleSystem& s, float seconds, Vec2 origin = {}) {
 
 std::vector<Vec2> positions(const ParticleSystem& s) {
     std::vector<Vec2> out;
-    for (const Particle& p : s.particles()) out.push_back(p.position);
+    for (const ParticleState& p : s.particles()) out.push_back(p.position);
     return out;
 }
 
@@ -153,7 +153,7 @@ TEST(ParticleSystem, MovesAlongItsAngleAndChangesOverItsLife) {
     s.update(kFrame, {});  // born at the end of this frame
     ASSERT_EQ(s.count(), 1u);
     for (int i = 0; i < 60; ++i) s.update(kFrame, {});  // one second of life
-    const Particle& p = s.particles()[0];
+    const ParticleState& p = s.particles()[0];
     EXPECT_NEAR(p.position.x, 0, 1e-3);
     EXPECT_NEAR(p.position.y, 60, 1e-2);
     EXPECT_NEAR(p.size, 20, 1e-3);

@@ -53,8 +53,8 @@ protected:
     std::string binary, folder, out, err;
 };
 
-TEST_F(Binary, TheDemoTourEndsWithTheBackKey) {
-    const std::string tour = TANDELO_DEMO_TOUR;
+TEST_F(Binary, TheTitleTourEndsWithTheBackKeyOnTheTitle) {
+    const std::string tour = TANDELO_TITLE_TOUR;
     EXPECT_EQ(run("--headless --script '" + tour + "'"), 0) << err;
     EXPECT_EQ(out, tour + ":16: the game ended; 1 later line was not run\n");
 }
@@ -64,25 +64,27 @@ TEST_F(Binary, ExitStatusesTellBadInputFromFailedExpectations) {
     EXPECT_EQ(run("--script bad.txt"), 2);
     EXPECT_EQ(err, "bad.txt:2: '1.2.3' is not a number\n");
 
-    write("fail.txt", "tap 312 384\nexpect global taps 3\n");
+    write("fail.txt", "wait 0.1\nexpect global whichLevel 3\n");
     EXPECT_EQ(run("--headless --script fail.txt"), 1);
-    EXPECT_EQ(err, "fail.txt:2: expected global taps to be 3, it is 1\n");
+    // After the start-up line the game writes as it launches.
+    EXPECT_NE(err.find("\nfail.txt:2: expected global whichLevel to be 3, it is 4\n"), std::string::npos) << err;
 
     EXPECT_EQ(run("--headless --seed x"), 2);
     EXPECT_EQ(err, "tandelo: --seed needs a whole number from 0 to 4294967295, got 'x'\nTry 'tandelo --help'.\n");
 }
 
 TEST_F(Binary, DumpsAndTextInputUseTheEngineServices) {
-    write("dump.txt", "tap 312 384\ndump state.json\n");
+    write("dump.txt", "wait 1\ndump state.json\n");
     ASSERT_EQ(run("--headless --script dump.txt"), 0) << err;
     const nlohmann::json dump = nlohmann::json::parse(slurp(folder + "/state.json"), nullptr, false);
     ASSERT_TRUE(dump.is_object());
-    EXPECT_EQ(dump["audio"]["music"]["playing"], false);
-    EXPECT_EQ(dump["globals"]["taps"], 1);
+    EXPECT_EQ(dump["scene"], "MainScreen");
+    EXPECT_EQ(dump["audio"]["music"]["file"], "bg_music.mp3");
+    EXPECT_EQ(dump["globals"]["whichLevel"], 4);
 
     write("type.txt", "type hello\n");
     EXPECT_EQ(run("--headless --script type.txt"), 1);
-    EXPECT_EQ(err, "type.txt:1: type: no text field has the keyboard\n");
+    EXPECT_NE(err.find("\ntype.txt:1: type: no text field has the keyboard\n"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ void addEngineHooks(Hooks& hooks) {
 void useHeadlessServices() {
     engine::setAudioService(
         std::make_unique<engine::RecordingAudio>([] { return engine::Director::instance().getTotalTime(); }));
-    engine::setAudioPathResolver([](const std::string& name) { return engine::paths::resolve(name); });
     engine::setMessageBoxMode(engine::MessageBoxMode::Record);
 }
 

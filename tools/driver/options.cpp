@@ -37,7 +37,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         }
         const bool flag = name == "--help" || name == "-h" || name == "--headless";
         const bool valued = name == "--script" || name == "--content" || name == "--writable" ||
-                            name == "--seed" || name == "--window";
+                            name == "--pictures" || name == "--seed" || name == "--window";
         if (!flag && !valued) {
             result.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'";
             return result;
@@ -77,6 +77,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.content = value;
         } else if (name == "--writable") {
             o.writable = value;
+        } else if (name == "--pictures") {
+            o.pictures = value;
         } else if (name == "--seed") {
             const auto seed = parseInteger(value, 0, UINT32_MAX);
             if (!seed) {
@@ -102,6 +104,7 @@ std::string usage(const std::string& program) {
            "  --script FILE     run a scenario script (implies --headless)\n"
            "  --content DIR     folder of the game's content (default: content/ beside the binary)\n"
            "  --writable DIR    folder for saved files (default: the user's data folder)\n"
+           "  --pictures DIR    the photo album's folder (default: the user's pictures folder)\n"
            "  --seed N          seed of the random numbers (0 to 4294967295)\n"
            "  --window WxH      window size in pixels (default 1024x768)\n"
            "  --help            show this text\n"

@@ -13,6 +13,7 @@ struct Options {
     std::string script;         // "" runs without a script
     std::string content;        // "" means the default next to the binary
     std::string writable;       // "" means the user's data folder
+    std::string pictures;       // where saved pictures are handed over; "" means the user's pictures folder
     std::optional<uint32_t> seed;
     int windowWidth = 1024;     // window size in pixels
     int windowHeight = 768;
