@@ -88,6 +88,8 @@ protected:
         director().runWithScene(Phase8_PlayGroundCleanup::createScene());
         level = dynamic_cast<Phase8_PlayGroundCleanup*>(director().getRunningScene()->mainLayer());
         ASSERT_TRUE(level);
+        scrubTable.clear();
+        for (int k = 1; k <= Phase8_PlayGroundCleanup::kScrubPoints; ++k) scrubTable.push_back(level->scrubPoint(k));
     }
 
     static engine::Director& director() { return engine::Director::instance(); }
@@ -155,10 +157,10 @@ protected:
 
     // --- the child's moves ---
 
-    // A finger position on screen whose towel box meets scrub point k's box (its centre,
-    // pulled inside the window for the points near the top and right edges).
+    // A finger position on screen whose towel box meets scrub point k's box where the point
+    // was at the start (the box's centre, pulled inside the window near the top and right edges).
     Vec2 onScrubPoint(int k) const {
-        const engine::Rect box = level->scrubBox(level->scrubPoint(k));
+        const engine::Rect box = level->scrubBox(scrubTable[k - 1]);
         return {std::min(box.midX(), 1023.0f), std::min(box.midY(), 767.0f)};
     }
     static constexpr Vec2 kCorner{50, 50};
@@ -232,6 +234,7 @@ protected:
 
     engine::RecordingAudio* sound = nullptr;
     engine::RefPtr<Phase8_PlayGroundCleanup> level;
+    std::vector<Vec2> scrubTable;  // the scrub points as the level started
     bool haveContent = false;
     std::map<std::string, int> scenesBuilt;
 };
