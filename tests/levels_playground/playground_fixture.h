@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -93,14 +94,16 @@ protected:
     }
 
     static engine::Director& director() { return engine::Director::instance(); }
+    // One frame; a test with a renderer puts its own here (clear, step, draw).
+    static inline std::function<void()> frameHook;
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) director().stepFrame();
+        for (int i = 0; i < n; ++i) frameHook ? frameHook() : director().stepFrame();
     }
     // Frames of 1/60 s until `s` more seconds have passed.
     static void seconds(float s) { frames(int(std::lround(s * 60))); }
     // Until the scene's clock (from start()) reads `t`.
     void until(float t) {
-        while (director().getTotalTime() + 1e-6 < t) director().stepFrame();
+        while (director().getTotalTime() + 1e-6 < t) frames(1);
     }
 
     // One touch event each, handled in its own frame.
