@@ -1,7 +1,5 @@
 // The tools under the finger: picking, carrying, rubbing, cutting, hammering, and their sounds.
-#include "engine/fx/emitter.h"
 #include "playground_fixture.h"
-#include "shell/Particle.h"
 
 namespace playground_test {
 namespace {
