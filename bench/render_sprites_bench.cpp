@@ -3,7 +3,7 @@
 // One engine per process; bench/run_render_bench.sh alternates runs and takes medians.
 //
 //   render_sprites_bench --engine ours|sdl --sprites N --sizes 32|mixed [--atlas on|off]
-//                        [--frames F] [--warmup W]
+//                        [--frames F] [--warmup W] [--sdl-filter nearest|linear]
 // prints one line: engine, sprites, sizes, atlas, frame_ms (median), draws and binds per frame.
 // SDL's draws and binds are counted from its draw order: its GLES2 back end joins consecutive
 // copies of one texture into one draw and binds once per join.
@@ -30,6 +30,7 @@ struct Args {
     bool atlas = true;
     int frames = 120;
     int warmup = 10;
+    bool sdlLinear = false;  // SDL filters with nearest texels unless told otherwise
 };
 
 struct Layout {
@@ -143,6 +144,7 @@ int runSdl(const Args& args, const Layout& layout) {
         SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, im.width, im.height);
         SDL_UpdateTexture(t, nullptr, im.pixels.data(), im.width * 4);
         SDL_SetTextureBlendMode(t, premultiplied);
+        SDL_SetTextureScaleMode(t, args.sdlLinear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         textures.push_back(t);
     }
     auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
@@ -166,8 +168,9 @@ int runSdl(const Args& args, const Layout& layout) {
     uint64_t runs = 0;
     for (size_t i = 0; i < layout.items.size(); ++i)
         if (i == 0 || layout.items[i].picture != layout.items[i - 1].picture) ++runs;
-    std::printf("engine=sdl sprites=%d sizes=%s atlas=- frame_ms=%.3f draws=%llu binds=%llu pages=-\n", args.sprites,
-                args.mixed ? "mixed" : "32", median(times), (unsigned long long)runs, (unsigned long long)runs);
+    std::printf("engine=sdl sprites=%d sizes=%s atlas=- filter=%s frame_ms=%.3f draws=%llu binds=%llu pages=-\n",
+                args.sprites, args.mixed ? "mixed" : "32", args.sdlLinear ? "linear" : "nearest", median(times),
+                (unsigned long long)runs, (unsigned long long)runs);
     for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
         else if (key == "--atlas") args.atlas = value != "off";
         else if (key == "--frames") args.frames = std::stoi(value);
         else if (key == "--warmup") args.warmup = std::stoi(value);
+        else if (key == "--sdl-filter") args.sdlLinear = value == "linear";
         else {
             std::fprintf(stderr, "unknown option %s\n", key.c_str());
             return 2;

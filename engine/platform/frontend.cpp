@@ -70,7 +70,8 @@ bool Frontend::open(const FrontendOptions& options, std::string& error) {
     director.setFrameSize(window.width, window.height);
     director.setRenderer(renderer_.get());
     if (!customHooks_) applyDefaultHooks();
-    if (options.headless) AsyncImageWriter::instance().setDeterministic(true);
+    // Headless runs must repeat exactly; the desktop never waits for a save.
+    AsyncImageWriter::instance().setDeterministic(options.headless);
     // The system keyboard opens only while a text field is being typed in.
     if (window_) SDL_StopTextInput();
     textinput::setKeyboardHook([this](bool open) {

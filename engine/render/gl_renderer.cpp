@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -55,6 +56,16 @@ GlRenderer::GlRenderer(const Options& options) {
     glEnableVertexAttribArray(gl::kColor);
     glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
     vertices_.reserve(4096);
+    // Sampler objects override the textures' own filtering. Nearest sampling costs a CPU
+    // rasteriser far less than bilinear and gives the same pixels where texels land one to
+    // one on pixel centres, which is where most sprites of a 1:1 window are drawn.
+    for (auto [sampler, filter] : {std::pair{&linearSampler_, GL_LINEAR}, std::pair{&nearestSampler_, GL_NEAREST}}) {
+        glGenSamplers(1, sampler);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(*sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     // Until the first frame, draws go to whatever framebuffer and viewport are set.
     GLint viewport[4] = {0, 0, 1, 1};
@@ -86,6 +97,9 @@ GlRenderer::~GlRenderer() {
         glDeleteTextures(1, &g->texture);
         glDeleteRenderbuffers(1, &g->depthStencil);
     }
+    glBindSampler(0, 0);
+    glDeleteSamplers(1, &linearSampler_);
+    glDeleteSamplers(1, &nearestSampler_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
@@ -105,6 +119,7 @@ void GlRenderer::invalidateState() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     blendKnown_ = false;
+    boundSampler_ = -1;
     program_ = nullptr;
     applyTarget();
 }
@@ -140,6 +155,10 @@ void GlRenderer::flush() {
     for (const Run& run : runs_) {
         if (!clipPass_) setProgram(run.white ? plainProgram_ : quadProgram_);
         textures_->bindForDraw(run.texture);
+        if (boundSampler_ != int(run.exact)) {
+            glBindSampler(0, run.exact ? nearestSampler_ : linearSampler_);
+            boundSampler_ = int(run.exact);
+        }
         if (!blendKnown_ || appliedBlend_ != run.blend) {
             glBlendFunc(run.blend.src, run.blend.dst);
             appliedBlend_ = run.blend;
@@ -167,19 +186,47 @@ void GlRenderer::drawQuads(Picture* picture, BlendFunc blend, const Vertex* vert
     append(view, blend, vertices, quadCount);
 }
 
+namespace {
+bool whole(float v) { return std::fabs(v - std::round(v)) < 1e-3f; }
+}  // namespace
+
+// True when the quad is an axis-aligned rectangle on whole pixels that shows exactly as many
+// texels as it covers pixels, each texel edge on a pixel edge (flips allowed).
+bool GlRenderer::pixelExact(const TextureView& view, const Vertex* q) const {
+    if (view.uniform) return true;
+    const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x) return false;
+    if (bl.u != tl.u || br.u != tr.u || bl.v != br.v || tl.v != tr.v) return false;
+    const TargetState& t = targets_.back();
+    const float sx = float(t.target.width) / t.pointsWidth, sy = float(t.target.height) / t.pointsHeight;
+    const float x0 = bl.x * sx, x1 = br.x * sx, y0 = bl.y * sy, y1 = tl.y * sy;
+    const float u0 = bl.u * float(view.textureWidth), u1 = br.u * float(view.textureWidth);
+    const float v0 = bl.v * float(view.textureHeight), v1 = tl.v * float(view.textureHeight);
+    if (!whole(x0) || !whole(x1) || !whole(y0) || !whole(y1) || !whole(u0) || !whole(u1) || !whole(v0) || !whole(v1))
+        return false;
+    return std::fabs(std::fabs(x1 - x0) - std::fabs(u1 - u0)) < 1e-3f &&
+           std::fabs(std::fabs(y1 - y0) - std::fabs(v1 - v0)) < 1e-3f;
+}
+
 void GlRenderer::append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount) {
     for (size_t q = 0; q < quadCount; ++q) {
         if (vertices_.size() >= kMaxQuadsPerBatch * 4) flush();
-        if (runs_.empty() || runs_.back().texture != view.texture || runs_.back().blend != blend)
-            runs_.push_back({view.texture, blend, true, vertices_.size() / 4, 0});
-        Run& run = runs_.back();
+        const size_t first = vertices_.size();
+        bool white = true;
         for (int i = 0; i < 4; ++i) {
             Vertex v = vertices[q * 4 + size_t(i)];
-            run.white = run.white && (v.r & v.g & v.b & v.a) == 255;
+            white = white && (v.r & v.g & v.b & v.a) == 255;
             v.u = view.u0 + v.u * view.du;
             v.v = view.v0 + v.v * view.dv;
             vertices_.push_back(v);
         }
+        // A quad of one colour looks the same under either sampling: it joins the run as it is.
+        const bool exact = view.uniform && !runs_.empty() ? runs_.back().exact : pixelExact(view, &vertices_[first]);
+        if (runs_.empty() || runs_.back().texture != view.texture || runs_.back().blend != blend ||
+            runs_.back().exact != exact)
+            runs_.push_back({view.texture, blend, true, exact, first / 4, 0});
+        Run& run = runs_.back();
+        run.white = run.white && white;
         ++run.quadCount;
     }
 }
@@ -358,6 +405,15 @@ GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
             g->inUse = true;
             return *g;
         }
+    // Idle buffers of another size (the window was resized) make room for the new one.
+    std::erase_if(groups_, [this](const std::unique_ptr<GroupBuffer>& g) {
+        if (g->inUse) return false;
+        glDeleteFramebuffers(1, &g->fbo);
+        glDeleteTextures(1, &g->texture);
+        glDeleteRenderbuffers(1, &g->depthStencil);
+        textures_->invalidateBinding();
+        return true;
+    });
     auto g = std::make_unique<GroupBuffer>();
     g->width = width;
     g->height = height;
@@ -413,7 +469,7 @@ void GlRenderer::endGroup(float opacity) {
     const float vs[4] = {1, 1, 0, 0};
     for (int i = 0; i < 4; ++i) quad[i] = {xs[i], ys[i], us[i], vs[i], a, a, a, a};
     // The group's texture holds rows bottom-up, like every render target.
-    append({g->texture, 0, 1, 1, -1}, BlendFunc::premultiplied(), quad, 1);
+    append({g->texture, 0, 1, 1, -1, g->width, g->height}, BlendFunc::premultiplied(), quad, 1);
     flush();
     g->inUse = false;
 }

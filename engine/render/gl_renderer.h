@@ -116,14 +116,18 @@ private:
     bool clipPass_ = false;  // the mask of a clip is being drawn
     const gl::QuadProgram* program_ = nullptr;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    unsigned linearSampler_ = 0, nearestSampler_ = 0;
+    int boundSampler_ = -1;  // 0 linear, 1 nearest, -1 unknown
 
     // One draw call's worth of consecutive quads.
     struct Run {
         unsigned texture;
         BlendFunc blend;
         bool white;  // every vertex opaque white: drawn with the plain program
+        bool exact;  // every quad maps texels one to one onto whole pixels: nearest sampling
         size_t firstQuad, quadCount;
     };
+    bool pixelExact(const TextureView& view, const Vertex* quad) const;
     std::vector<Vertex> vertices_;  // of all pending runs
     std::vector<Run> runs_;
     bool blendKnown_ = false;

@@ -134,7 +134,7 @@ bool GlTextureStore::uploadToAtlas(Picture* picture, GlPictureState& state) {
         state.slotX = slot.x + kPadding;
         state.slotY = slot.y + kPadding;
         const float size = float(page.size);
-        state.view = {page.texture, state.slotX / size, state.slotY / size, w / size, h / size};
+        state.view = {page.texture, state.slotX / size, state.slotY / size, w / size, h / size, page.size, page.size};
     }
     // The picture with its edge pixels repeated once all around.
     scratch_.resize(size_t(sw) * sh * 4);
@@ -167,7 +167,7 @@ void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
     state.ownsTexture = true;
     state.width = image.width;
     state.height = image.height;
-    state.view = {texture, 0, 0, 1, 1};
+    state.view = {texture, 0, 0, 1, 1, image.width, image.height};
 }
 
 void GlTextureStore::adopt(Picture* picture, unsigned texture) {
@@ -179,7 +179,7 @@ void GlTextureStore::adopt(Picture* picture, unsigned texture) {
     state->width = picture->width();
     state->height = picture->height();
     // GL keeps rows bottom-up: the picture's top row is at t = 1.
-    state->view = {texture, 0, 1, 1, -1};
+    state->view = {texture, 0, 1, 1, -1, picture->width(), picture->height()};
     ownTextures_.push_back(texture);
     picture->gpu = std::move(state);
 }
@@ -227,7 +227,8 @@ void GlTextureStore::reserveWhite(Page& page) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     const float size = float(page.size);
-    page.white = {page.texture, (slot.x + kWhiteBlock / 2.0f) / size, (slot.y + kWhiteBlock / 2.0f) / size, 0, 0};
+    page.white = {page.texture, (slot.x + kWhiteBlock / 2.0f) / size, (slot.y + kWhiteBlock / 2.0f) / size, 0, 0,
+                  page.size, page.size, true};
 }
 
 TextureView GlTextureStore::white(unsigned bound) {

@@ -17,6 +17,8 @@ namespace engine {
 struct TextureView {
     unsigned texture = 0;
     float u0 = 0, v0 = 0, du = 1, dv = 1;
+    int textureWidth = 1, textureHeight = 1;  // texels
+    bool uniform = false;                     // every texel it shows is the same (white)
 };
 
 class GlTextureStore;

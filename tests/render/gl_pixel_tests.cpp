@@ -148,6 +148,28 @@ TEST_F(GlPixels, PicturesShowUprightAndFlipHorizontally) {
     }
 }
 
+TEST_F(GlPixels, SpritesOffThePixelGridAreFilteredSmoothly) {
+    REQUIRE_GL();
+    // Red | blue, each 2 pixels wide. On whole pixels the edge stays sharp; half a pixel off,
+    // the pixel across the edge mixes both.
+    Image image = solid(4, 1, 255, 0, 0);
+    for (int x = 2; x < 4; ++x) image.at(x, 0)[0] = 0, image.at(x, 0)[2] = 255;
+    auto pic = picture(image, "edge");
+    RenderTarget* rt = RenderTarget::create(6, 1);
+    Sprite* s = Sprite::createWithPicture(pic.get());
+    s->setPosition(3, 0.5f);  // pixels 1..4
+    rt->visitNode(s);
+    Image out = rt->readPixels();
+    EXPECT_EQ(at(out, 2, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(at(out, 3, 0), (Rgba{0, 0, 255, 255}));
+    rt->clear(0, 0, 0, 0);
+    s->setPosition(3.5f, 0.5f);  // texel edges on pixel centres
+    rt->visitNode(s);
+    out = rt->readPixels();
+    EXPECT_TRUE(near(at(out, 3, 0), {128, 0, 128, 255}, 2)) << at(out, 3, 0);
+    EXPECT_EQ(at(out, 2, 0).g, 0);
+}
+
 TEST_F(GlPixels, AtlasNeighboursDoNotBleedIntoScaledSprites) {
     REQUIRE_GL();
     // Uploaded one after the other, the two land side by side in the same page.

@@ -2,11 +2,13 @@
 // background; the headless backends; the host bridge's album copies and the data folder.
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <regex>
 
 #include "engine/core/layer.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_input.h"
+#include "engine/render/async_image_writer.h"
 #include "engine/ui/text_field.h"
 #include "tests/render/gl_test_support.h"
 
@@ -220,6 +222,48 @@ TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
         Director::instance().reset();
         f.close();
     }
+}
+
+// --- the desktop loop ---
+
+// Launches into a scene that ends the game after 0.1 s of game time.
+class ShortGame : public Application {
+public:
+    int launches = 0;
+    bool applicationDidFinishLaunching() override {
+        ++launches;
+        Scene* scene = Scene::create();
+        scene->scheduleOnce([](float) { Director::instance().end(); }, 0.1f, "end");
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+    void initGLContextAttrs() override { Application::setContextAttributes({8, 8, 8, 8, 24, 8, 0}); }
+};
+
+TEST(DesktopLoop, RunsFramesUntilTheGameEnds) {
+    // No display here: the desktop window opens on SDL's offscreen driver, as a user could ask
+    // for with SDL_VIDEODRIVER.
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    gl_test::TempFolder folder;
+    paths::setWritableFolder(folder.path());
+    Director::instance().reset();
+    ShortGame game;
+    FrontendOptions options;
+    options.width = 320;
+    options.height = 240;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(runDesktop(game, options), 0);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(game.launches, 1);
+    // Six frames of 1/60 s, paced by the frame timer rather than run flat out.
+    EXPECT_GE(seconds, 0.08);
+    EXPECT_FALSE(AsyncImageWriter::instance().deterministic());
+    AsyncImageWriter::instance().setDeterministic(true);
+    paths::setWritableFolder("");
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
 }
 
 // --- host bridge ---
