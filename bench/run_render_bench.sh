@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renderer figures side by side, on the headless GL (Mesa llvmpipe) at 1024 × 768:
 #   1. our renderer (atlas pages on, and off) against SDL_Renderer (GLES2, batching on) drawing
-#      the same N blended sprites of 8 pictures, 32 × 32 and mixed sizes;
+#      the same N blended sprites of 8 pictures, 32 × 32 and mixed sizes; SDL with its default
+#      nearest filtering (the ratio), and with linear filtering for reference;
 #   2. a full-screen premultiplied blit against raw GL drawing the same quad (Mpix/s);
 #   3. saving a 1024 × 768 render target as PNG: game-thread stall, worker encode, file size,
 #      against libpng's default level and stb_image_write on the same picture.
@@ -31,8 +32,8 @@ for threads in "${threads_settings[@]}"; do
   if [[ $threads == all ]]; then unset LP_NUM_THREADS; label="all cores ($(nproc))"; else export LP_NUM_THREADS=$threads; label="LP_NUM_THREADS=$threads"; fi
   echo "== $label"
   echo
-  echo "| sprites | sizes | ours ms | draws | binds | ours, no atlas ms | draws | SDL ms | SDL draws | ours / SDL | no atlas / SDL |"
-  echo "|---|---|---|---|---|---|---|---|---|---|---|"
+  echo "| sprites | sizes | ours ms | draws | binds | ours, no atlas ms | draws | SDL ms | SDL linear ms | SDL draws | ours / SDL | no atlas / SDL |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
   for sizes in 32 mixed; do
     for n in 100 1000 10000; do
       tmp=$(mktemp -d)
@@ -40,11 +41,13 @@ for threads in "${threads_settings[@]}"; do
         "$sprites_bench" --engine ours --atlas on --sprites "$n" --sizes "$sizes" --frames "$frames" >>"$tmp/on" 2>/dev/null
         "$sprites_bench" --engine sdl --sprites "$n" --sizes "$sizes" --frames "$frames" >>"$tmp/sdl" 2>/dev/null
         "$sprites_bench" --engine ours --atlas off --sprites "$n" --sizes "$sizes" --frames "$frames" >>"$tmp/off" 2>/dev/null
+        "$sprites_bench" --engine sdl --sdl-filter linear --sprites "$n" --sizes "$sizes" --frames "$frames" >>"$tmp/sdllin" 2>/dev/null
       done
       on=$(field frame_ms <"$tmp/on" | median); off=$(field frame_ms <"$tmp/off" | median); sdl=$(field frame_ms <"$tmp/sdl" | median)
-      printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %.2f | %.2f |\n" "$n" "$sizes" "$on" \
+      sdllin=$(field frame_ms <"$tmp/sdllin" | median)
+      printf "| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %.2f | %.2f |\n" "$n" "$sizes" "$on" \
         "$(field draws <"$tmp/on" | tail -1)" "$(field binds <"$tmp/on" | tail -1)" "$off" "$(field draws <"$tmp/off" | tail -1)" \
-        "$sdl" "$(field draws <"$tmp/sdl" | tail -1)" "$(ratio "$on" "$sdl")" "$(ratio "$off" "$sdl")"
+        "$sdl" "$sdllin" "$(field draws <"$tmp/sdl" | tail -1)" "$(ratio "$on" "$sdl")" "$(ratio "$off" "$sdl")"
       rm -rf "$tmp"
     done
   done
