@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/renderer.h"
+#include "engine/render/picture.h"
 
 namespace engine {
 
@@ -120,6 +121,7 @@ void Director::stepFrame() {
         tasks.swap(tasks_);
     }
     for (auto& task : tasks) task();
+    PictureCache::instance().collectPreloaded();
 
     dispatchInput();
     actions_.update(dt, frame_);
@@ -205,6 +207,7 @@ void Director::reset() {
         std::lock_guard<std::mutex> lock(tasksMutex_);
         tasks_.clear();
     }
+    PictureCache::instance().stopPreloading();
     frameEndHooks_.clear();
     frame_ = 0;
     time_ = 0;

@@ -84,14 +84,30 @@ public:
 
     // Loads by content file name or full path. Never null: a missing or broken file logs one
     // line with its name and gives the placeholder picture (fixed size, see below).
+    // Pictures decoded by load() and preloadAsync() enter the cache on the calling (game) thread.
     RefPtr<Picture> load(const std::string& nameOrPath);
+    // Starts decoding these pictures on a few worker threads, so that a later load() finds them
+    // ready. Names resolve now, on the game thread; names already cached or already on their way
+    // are skipped, names that leave the folders are refused (a load of one logs why). Finished
+    // pictures enter the cache in collectPreloaded() or in the next load() that misses the
+    // cache; a load() of a name still being decoded waits for that decode (or does it itself if
+    // no worker has started it). A failed decode logs its one line when it enters the cache and
+    // gives the placeholder, as a load would.
+    void preloadAsync(const std::vector<std::string>& names);
+    // Moves finished preloads into the cache. The director calls it at the start of every frame.
+    void collectPreloaded();
+    // Drops queued and finished preloads, waits for the decodes in flight and stops the worker
+    // threads (they start again with the next preloadAsync). The director's reset calls it.
+    void stopPreloading();
     // Cached picture for a full path, or null.
     Picture* find(const std::string& fullPath) const;
     // Puts a picture under its path (replacing an older entry).
     void insert(const RefPtr<Picture>& picture);
     // Drops every entry; sprites that hold a picture keep it, the next load reads the file anew.
+    // Preloads go too, finished or not: they may have read a file from before the change.
     void emptyAll();
-    // Drops entries that nothing outside the cache holds.
+    // Drops entries that nothing outside the cache holds, preloaded pictures not used yet among
+    // them (a later load decodes them again). Preloads not yet collected are kept.
     void dropUnused();
     size_t size() const { return entries_.size(); }
 

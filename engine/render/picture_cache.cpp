@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/render/picture.h"
+#include "engine/render/picture_preloader.h"
 
 namespace engine {
 namespace {
@@ -30,6 +31,16 @@ Image placeholderImage() {
     }
     return image;
 }
+
+// The picture for a decode's outcome. A failure is cached like a real picture (as the
+// placeholder), so its error is logged once per path.
+RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
+    if (decoded.ok) return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+    log::error("picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
+    return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
+}
+
+detail::PicturePreloader& preloader() { return detail::PicturePreloader::instance(); }
 }  // namespace
 
 PictureCache& PictureCache::instance() {
@@ -39,28 +50,40 @@ PictureCache& PictureCache::instance() {
 
 RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     const std::string fullPath = paths::resolve(nameOrPath);
-    auto cached = entries_.find(fullPath);
-    if (cached != entries_.end()) return cached->second;
+    if (Picture* cached = find(fullPath)) return cached;
+    collectPreloaded();
+    if (Picture* collected = find(fullPath)) return collected;
 
-    Image image;
-    std::string error;
-    bool loaded = false;
-    if (paths::leavesFolder(nameOrPath))
-        error = "the name leaves the content and writable folders";
-    else
-        loaded = png::decodeFile(fullPath, image, error);
-
-    RefPtr<Picture> picture;
-    if (loaded) {
-        picture = Picture::fromImage(std::move(image), fullPath);
-    } else {
-        // Cached like a real picture, so the error is logged once per path.
-        log::error("picture '" + nameOrPath + "' (" + fullPath + "): " + error);
-        picture = Picture::fromImage(placeholderImage(), fullPath, true);
+    detail::DecodedPicture decoded;
+    if (paths::leavesFolder(nameOrPath)) {
+        decoded.error = "the name leaves the content and writable folders";
+    } else if (!preloader().take(fullPath, decoded)) {
+        decoded.ok = preloader().decode(fullPath, decoded.image, decoded.error);
     }
+    // The line names the file as this caller asked for it, whoever decoded it.
+    decoded.name = nameOrPath;
+    decoded.fullPath = fullPath;
+    RefPtr<Picture> picture = pictureFrom(decoded);
     entries_[fullPath] = picture;
     return picture;
 }
+
+void PictureCache::preloadAsync(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (name.empty() || paths::leavesFolder(name)) continue;
+        const std::string fullPath = paths::resolve(name);
+        if (entries_.count(fullPath) == 0) preloader().enqueue(name, fullPath);
+    }
+}
+
+void PictureCache::collectPreloaded() {
+    for (detail::DecodedPicture& decoded : preloader().takeFinished()) {
+        // A picture put in meanwhile (insert) is newer than the file read.
+        if (entries_.count(decoded.fullPath) == 0) entries_[decoded.fullPath] = pictureFrom(decoded);
+    }
+}
+
+void PictureCache::stopPreloading() { preloader().stop(); }
 
 Picture* PictureCache::find(const std::string& fullPath) const {
     auto it = entries_.find(fullPath);
@@ -71,7 +94,10 @@ void PictureCache::insert(const RefPtr<Picture>& picture) {
     if (picture) entries_[picture->path()] = picture;
 }
 
-void PictureCache::emptyAll() { entries_.clear(); }
+void PictureCache::emptyAll() {
+    entries_.clear();
+    preloader().discardAll();
+}
 
 void PictureCache::dropUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
