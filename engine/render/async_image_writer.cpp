@@ -63,6 +63,18 @@ Image AsyncImageWriter::blankImage(int width, int height) {
     return image;
 }
 
+void AsyncImageWriter::prepareStorage(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    Job job;
+    job.prepareBytes = size_t(width) * height * 4;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+        ++busy_;
+    }
+    wake_.notify_one();
+}
+
 void AsyncImageWriter::fail(std::string fullPath, std::string error, Callback done) {
     if (error.empty()) error = "failed";
     enqueue({{}, std::move(fullPath), std::move(done), std::move(error), false});
@@ -89,6 +101,20 @@ void AsyncImageWriter::run() {
             if (jobs_.empty()) return;  // stopping, nothing left
             job = std::move(jobs_.front());
             jobs_.pop_front();
+        }
+        if (job.prepareBytes) {
+            {
+                std::lock_guard lock(mutex_);
+                bool have = false;
+                for (const auto& s : spare_) have = have || s.size() == job.prepareBytes;
+                if (have || spare_.size() >= kSpareBuffers) job.prepareBytes = 0;
+            }
+            // Zero-filled here, so the pages are touched on this thread, not the game's.
+            std::vector<uint8_t> storage(job.prepareBytes);
+            std::lock_guard lock(mutex_);
+            if (!storage.empty()) spare_.push_back(std::move(storage));
+            if (--busy_ == 0) idle_.notify_all();
+            continue;
         }
         Result result{false, job.path, job.presetError, std::move(job.done)};
         Timing timing;

@@ -32,6 +32,9 @@ public:
     // An image of w × h to fill and submit, with storage left over from earlier saves when
     // there is some (fresh memory costs page faults on the game thread). Pixels undefined.
     Image blankImage(int width, int height);
+    // Makes storage for a later save of w × h on the worker, so that even the first save of a
+    // target takes no fresh memory on the game thread. Does nothing when some is already there.
+    void prepareStorage(int width, int height);
     // Reports a failure the same way, in the same frame a write would have completed.
     void fail(std::string fullPath, std::string error, Callback done);
 
@@ -55,6 +58,7 @@ private:
         Callback done;
         std::string presetError;  // set: fail without writing
         bool bottomUp = false;
+        size_t prepareBytes = 0;  // set: only make spare storage of this size
     };
     struct Result {
         bool ok;

@@ -43,6 +43,8 @@ bool RenderTarget::init() {
     sprite_->setPosition(width_ / 2.0f, height_ / 2.0f);
     addChild(sprite_);
     ensureGl();
+    // Targets are saved whole: have the storage for that ready before the first save.
+    AsyncImageWriter::instance().prepareStorage(width_, height_);
     return true;
 }
 
