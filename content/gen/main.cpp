@@ -3,7 +3,8 @@
 //   content_gen --manifest DIR --out DIR [--jobs N]
 //
 // Only files whose inputs changed are made again (see cache.h); files that the manifest no
-// longer lists are removed. Exit status 0 when every file was made, 1 otherwise.
+// longer lists are removed. It also writes the pictures of each scene group to
+// OUT/preload/SCENE.txt (preload_lists.h). Exit status 0 when every file was made, 1 otherwise.
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "content/gen/draw.h"
 #include "content/gen/jobs.h"
 #include "content/gen/particles.h"
+#include "content/gen/preload_lists.h"
 #include "content/gen/pictures.h"
 #include "content/gen/skeletons.h"
 #include "content/gen/sounds.h"
@@ -193,11 +195,17 @@ int main(int argc, char** argv) {
             cache.forget(f);
             ++removed;
         }
+    // The pictures of each scene group, for the game to decode ahead of the scene.
+    PreloadListsResult lists = writePreloadLists(manifest, cache);
+    for (const auto& e : lists.errors) std::cerr << "content: " << e << "\n";
+    if (lists.written || lists.removed)
+        std::printf("content: preload lists: %zu written, %zu removed\n", lists.written, lists.removed);
+
     std::error_code ec;
     for (const auto& item : fs::directory_iterator(options.out / ".tmp", ec)) fs::remove(item.path(), ec);
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("content: %zu entries: %zu made, %zu up to date, %zu failed, %zu stale files removed (%.1f s)\n",
                 manifest.entries.size(), work.size() - failed, upToDate, failed, removed, seconds);
-    return failed ? 1 : 0;
+    return failed || !lists.errors.empty() ? 1 : 0;
 }

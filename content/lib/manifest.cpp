@@ -154,6 +154,16 @@ std::vector<std::string> Manifest::allFiles() const {
     return files;
 }
 
+std::vector<std::string> Manifest::picturesOf(const std::string& scene) const {
+    std::vector<std::string> files;
+    for (const auto& e : entries) {
+        if (e.scene != scene || (e.section != Section::Picture && e.section != Section::Skeleton)) continue;
+        for (const auto& f : e.outputs())
+            if (endsWith(f, ".png")) files.push_back(f);
+    }
+    return files;
+}
+
 const Entry* Manifest::find(const std::string& fileName) const {
     for (const auto& e : entries)
         for (const auto& f : e.outputs())
@@ -172,6 +182,7 @@ void addDocument(Manifest& into, const std::string& scene, const json& doc) {
     auto fail = [&](const std::string& where, const std::string& what) {
         into.errors.push_back(scene + ": " + where + ": " + what);
     };
+    into.scenes.push_back(scene);
     if (!doc.is_object()) return fail("document", "must be a JSON object");
     if (!doc.contains("scene") || doc["scene"] != scene) fail("\"scene\"", "must equal the file name \"" + scene + "\"");
     std::set<std::string> known = {"scene", "about", "written"};

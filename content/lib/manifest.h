@@ -33,8 +33,14 @@ struct Manifest {
     // mentions them, so the name checks accept them.
     std::vector<std::string> written;
 
+    // The scene of every document read, in file order (also those without entries).
+    std::vector<std::string> scenes;
+
     // Every output file name, sorted.
     std::vector<std::string> allFiles() const;
+    // The pictures of one scene group that the game loads through its picture cache (picture
+    // entries and skeleton atlas pages), in manifest order.
+    std::vector<std::string> picturesOf(const std::string& scene) const;
     const Entry* find(const std::string& fileName) const;  // by any output name
 };
 

@@ -105,6 +105,32 @@ TEST_F(Generator, RemakesOnlyWhatChangedAndRemovesWhatWasDropped) {
     EXPECT_EQ(json::parse(readFile(root_ / "out" / "kid.json"))["animations"].size(), 1u);
 }
 
+TEST_F(Generator, WritesEachGroupsPreloadListOnlyWhenItChanges) {
+    std::ofstream(root_ / "manifest" / "empty.json") << R"({"scene": "empty"})";
+    auto first = run("out");
+    ASSERT_EQ(first.status, 0) << first.output;
+    // Pictures and skeleton pages, in manifest order, ranges expanded; a group without any
+    // still has its (empty) list.
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "Tool1.png\nTool2.png\nBack ground.png\nkid.png\n");
+    EXPECT_TRUE(fs::exists(root_ / "out" / "preload" / "empty.txt"));
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "empty.txt"), "");
+
+    const auto written = fs::last_write_time(root_ / "out" / "preload" / "fixture.txt");
+    auto again = run("out");
+    EXPECT_EQ(again.output.find("preload lists"), std::string::npos) << again.output;
+    EXPECT_EQ(fs::last_write_time(root_ / "out" / "preload" / "fixture.txt"), written);
+
+    fs::remove(root_ / "manifest" / "empty.json");
+    json changed = json::parse(kFixture);
+    changed["pictures"].erase(1);
+    writeManifest(changed.dump());
+    auto edited = run("out");
+    ASSERT_EQ(edited.status, 0) << edited.output;
+    EXPECT_NE(edited.output.find("preload lists: 1 written, 1 removed"), std::string::npos) << edited.output;
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "Tool1.png\nTool2.png\nkid.png\n");
+    EXPECT_FALSE(fs::exists(root_ / "out" / "preload" / "empty.txt"));
+}
+
 TEST_F(Generator, AnEntryItCannotMakeFailsTheRunAndLeavesNoFile) {
     writeManifest(R"({"scene": "fixture", "pictures": [
         {"file": "Odd.png", "size": [10, 10], "kind": "prop", "shape": "no-such-shape"},
