@@ -29,6 +29,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     Scene* title = router::create("MainScreen");
     if (!title) return false;
     director.runWithScene(title);
+    // The title decodes its own pictures now; the level map's are read while it plays.
+    router::preloadScene("LevelScreen");
     return true;
 }
 

@@ -4,6 +4,7 @@
 // just to leave for one another.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/layer.h"
 
@@ -22,5 +23,16 @@ void goTo(const std::string& className, float fadeSeconds);
 // number that is no level.
 const char* firstSceneOfLevel(int level);
 bool levelOpensWithFade(int level);
+
+// Starts decoding the pictures of these content groups on worker threads (see
+// PictureCache::preloadAsync). A group's pictures are listed in
+// <content folder>/preload/<group>.txt, which the content generator writes; a group without a
+// list is skipped without a word (tests run without content).
+void preloadGroups(const std::vector<std::string>& groups);
+// The content groups a scene class shows (empty for a class not in the table).
+const std::vector<std::string>& groupsOfScene(const std::string& className);
+// preloadGroups(groupsOfScene(className)); null does nothing, so that
+// preloadScene(firstSceneOfLevel(k)) needs no check.
+void preloadScene(const char* className);
 
 }  // namespace router

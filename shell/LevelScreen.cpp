@@ -147,6 +147,7 @@ void LevelScreen::chooseHouse(int k) {
     // Input stays off until the level's creation switches it on again.
     TouchOff();
     whichLevel = k;
+    router::preloadScene(router::firstSceneOfLevel(k));
     scheduleOnce(&LevelScreen::redirectToLevels, 0.4f);
 }
 
