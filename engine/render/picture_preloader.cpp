@@ -11,11 +11,14 @@
 namespace engine::detail {
 
 PicturePreloader& PicturePreloader::instance() {
-    static PicturePreloader preloader;
-    return preloader;
+    // Never destroyed, so that code running while the process exits still finds it; the
+    // workers are joined at exit all the same.
+    static PicturePreloader* preloader = new PicturePreloader;
+    static struct JoinAtExit {
+        ~JoinAtExit() { preloader->stop(); }
+    } joinAtExit;
+    return *preloader;
 }
-
-PicturePreloader::~PicturePreloader() { stop(); }
 
 unsigned PicturePreloader::workerCount() {
     unsigned cores = std::thread::hardware_concurrency();
@@ -90,6 +93,10 @@ bool PicturePreloader::take(const std::string& fullPath, DecodedPicture& out) {
     if (state->second == State::Queued) {
         // No worker has it yet: decoding it here is no slower than waiting for one to reach it.
         auto job = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.fullPath == fullPath; });
+        if (job == queue_.end()) {
+            pending_.erase(state);
+            return false;
+        }
         std::string name = job->name;
         queue_.erase(job);
         pending_.erase(state);

@@ -33,7 +33,6 @@ using PictureDecoder = std::function<bool(const std::string& fullPath, Image& ou
 class PicturePreloader {
 public:
     static PicturePreloader& instance();
-    ~PicturePreloader();
 
     // Queues a decode of `fullPath`, starting the workers on first use. Does nothing when the
     // path is already queued, being decoded or decoded and not yet taken.
