@@ -24,14 +24,14 @@ Looks looksFromColours(const std::vector<Rgba>& colours, bool longHair) {
 }  // namespace
 
 Looks looksFrom(const Canvas& c) {
-    return looksFromColours(c.colours, c.spec && c.spec->value("long_hair", false));
+    return looksFromColours(c.colours, c.fields && c.fields->value("long_hair", false));
 }
 
-Looks looksFrom(const nlohmann::json& spec) {
+Looks looksFrom(const nlohmann::json& fields) {
     std::vector<Rgba> colours;
-    if (spec.contains("colors"))
-        for (const auto& s : spec["colors"]) colours.push_back(parseColour(s.get<std::string>()));
-    return looksFromColours(colours, spec.value("long_hair", false));
+    if (fields.contains("colors"))
+        for (const auto& s : fields["colors"]) colours.push_back(parseColour(s.get<std::string>()));
+    return looksFromColours(colours, fields.value("long_hair", false));
 }
 
 void drawHead(cairo_t* cr, const Looks& looks, double cx, double cy, double r, double closed, double mouth) {

@@ -14,7 +14,7 @@ struct Looks {
 
 // Colours from an entry: colours[0..4] = skin, hair, shirt, trousers, shoes; "long_hair".
 Looks looksFrom(const Canvas& c);
-Looks looksFrom(const nlohmann::json& spec);
+Looks looksFrom(const nlohmann::json& fields);
 
 // A head centred at (cx, cy) with radius r; `closed` 0..1 lowers the eyelids, `mouth` 0..1
 // opens the mouth. The three parts are drawn by the functions below it.

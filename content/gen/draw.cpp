@@ -49,7 +49,7 @@ Rgba Canvas::colour(size_t i, const char* fallback) const {
 double Canvas::line() const { return std::clamp(std::min(w, h) * 0.035, 1.5, 6.0); }
 
 double Canvas::number(const char* key, double fallback) const {
-    if (spec && spec->contains(key) && (*spec)[key].is_number()) return (*spec)[key].get<double>();
+    if (fields && fields->contains(key) && (*fields)[key].is_number()) return (*fields)[key].get<double>();
     return fallback;
 }
 

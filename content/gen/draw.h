@@ -45,7 +45,7 @@ struct Canvas {
     std::string kind;
     int index = 0;
     double pose = 0;
-    const nlohmann::json* spec = nullptr;
+    const nlohmann::json* fields = nullptr;
     Seeded random{""};
 
     Rgba colour(size_t i, const char* fallback) const;

@@ -67,25 +67,25 @@ void writeText(const OutputCache& cache, const std::string& file, const std::str
 
 // Copies the first font file of "from" that exists.
 std::string makeFont(const Entry& e, const OutputCache& cache) {
-    const auto& from = e.spec["from"];
+    const auto& from = e.fields["from"];
     for (size_t i = 0; i < from.size(); ++i) {
         fs::path source = from[i].get<std::string>();
         std::error_code ec;
         if (!fs::is_regular_file(source, ec)) continue;
         if (i > 0)
             std::cerr << "content: warning: " << e.file << " copied from " << source.string() << "; install "
-                      << e.spec["package"].get<std::string>() << " for " << from[0].get<std::string>() << "\n";
+                      << e.fields["package"].get<std::string>() << " for " << from[0].get<std::string>() << "\n";
         auto tmp = cache.temporary(e.file);
         fs::copy_file(source, tmp, fs::copy_options::overwrite_existing);
         cache.publish(tmp, e.file);
         return "";
     }
-    return e.file + ": none of its font files exist; install " + e.spec["package"].get<std::string>();
+    return e.file + ": none of its font files exist; install " + e.fields["package"].get<std::string>();
 }
 
 // Which font file would be copied, and its size: a change of either remakes the font.
 std::string fontKeyPart(const Entry& e) {
-    for (const auto& f : e.spec["from"]) {
+    for (const auto& f : e.fields["from"]) {
         std::error_code ec;
         auto size = fs::file_size(f.get<std::string>(), ec);
         if (!ec) return f.get<std::string>() + ":" + std::to_string(size);
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         // Sounds depend on their recipe only, so that a new build of the drawing code does not
         // speak every prompt again.
         std::string key = e.section == Section::Sound ? soundKey(e)
-                          : e.section == Section::Font ? hashText(e.spec.dump() + fontKeyPart(e))
-                                                       : hashText(self + e.spec.dump());
+                          : e.section == Section::Font ? hashText(e.fields.dump() + fontKeyPart(e))
+                                                       : hashText(self + e.fields.dump());
         bool fresh = true;
         for (const auto& f : e.outputs()) fresh = fresh && cache.upToDate(f, key);
         if (fresh) {

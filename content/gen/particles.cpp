@@ -111,7 +111,7 @@ std::string xmlEscape(const std::string& s) {
 bool isKnownParticleStyle(const std::string& style) { return styles().count(style) > 0; }
 
 std::string particleFile(const Entry& entry) {
-    const auto& s = entry.spec;
+    const auto& s = entry.fields;
     auto style = styles().find(s["style"].get<std::string>());
     if (style == styles().end()) throw std::runtime_error(entry.file + ": unknown particle style");
     Keys keys = style->second;

@@ -31,7 +31,7 @@ void drawEntryLabel(Canvas& c, const std::string& at) {
 }  // namespace
 
 void drawPicture(const Entry& entry, const std::filesystem::path& outFile) {
-    const auto& s = entry.spec;
+    const auto& s = entry.fields;
     std::string shape = s["shape"].get<std::string>();
     const auto& table = shapeTable();
     auto drawer = table.find(shape);
@@ -49,7 +49,7 @@ void drawPicture(const Entry& entry, const std::filesystem::path& outFile) {
     c.index = entry.index;
     // Frames of a ranged animation get pose = number × pose_step.
     c.pose = s.contains("pose_step") ? entry.index * s["pose_step"].get<double>() : s.value("pose", 0.0);
-    c.spec = &s;
+    c.fields = &s;
     c.random = Seeded(entry.file);
     if (s.contains("colors"))
         for (const auto& col : s["colors"]) c.colours.push_back(parseColour(col.get<std::string>()));

@@ -180,8 +180,8 @@ void panel(Canvas& c) {
     setColour(c.cr, band);
     cairo_fill(c.cr);
     cairo_restore(c.cr);
-    if (c.spec && c.spec->contains("title") && (*c.spec)["title"].is_string())
-        drawLabel(c, (*c.spec)["title"].get<std::string>(), c.w * 0.05, m, c.w * 0.9, c.h * 0.2 - m, true);
+    if (c.fields && c.fields->contains("title") && (*c.fields)["title"].is_string())
+        drawLabel(c, (*c.fields)["title"].get<std::string>(), c.w * 0.05, m, c.w * 0.9, c.h * 0.2 - m, true);
     drawLabel(c, c.label, c.w * 0.08, c.h * 0.26, c.w * 0.84, c.h * 0.66);
     c.label.clear();
 }
@@ -241,7 +241,7 @@ void dent(Canvas& c) {
 // Soft shadows under things; "spots" lists the centres as shares of the width.
 void shadows(Canvas& c) {
     std::vector<double> spots = {0.5};
-    if (c.spec && c.spec->contains("spots")) spots = (*c.spec)["spots"].get<std::vector<double>>();
+    if (c.fields && c.fields->contains("spots")) spots = (*c.fields)["spots"].get<std::vector<double>>();
     double rx = c.number("spot_width", 0.15) * c.w;
     for (double s : spots) {
         cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
@@ -261,7 +261,7 @@ void shadows(Canvas& c) {
 // A letter or number ("text", else the label) for colouring: a thick outline with the inside
 // see-through, so paint under it shows only inside; "outside" (a colour) fills the rest.
 void glyphOutline(Canvas& c) {
-    std::string text = c.spec && c.spec->contains("text") ? (*c.spec)["text"].get<std::string>() : c.label;
+    std::string text = c.fields && c.fields->contains("text") ? (*c.fields)["text"].get<std::string>() : c.label;
     c.label.clear();
     cairo_t* cr = c.cr;
     useLabelFont(cr);
@@ -277,12 +277,12 @@ void glyphOutline(Canvas& c) {
     cairo_text_path(cr, text.c_str());
     cairo_restore(cr);
     cairo_path_t* glyph = cairo_copy_path(cr);
-    if (c.spec && c.spec->contains("outside")) {  // everything but the glyph
+    if (c.fields && c.fields->contains("outside")) {  // everything but the glyph
         cairo_new_path(cr);
         cairo_rectangle(cr, 0, 0, c.w, c.h);
         cairo_append_path(cr, glyph);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        setColour(cr, parseColour((*c.spec)["outside"].get<std::string>()));
+        setColour(cr, parseColour((*c.fields)["outside"].get<std::string>()));
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
@@ -299,11 +299,11 @@ void glyphOutline(Canvas& c) {
 // in the picture (y down, default: the whole picture), "cut_shape" rect, rounded or ellipse.
 void cutout(Canvas& c) {
     double x = 0, y = 0, w = c.w, h = c.h;
-    if (c.spec && c.spec->contains("cut")) {
-        const auto& r = (*c.spec)["cut"];
+    if (c.fields && c.fields->contains("cut")) {
+        const auto& r = (*c.fields)["cut"];
         x = r[0].get<double>(), y = r[1].get<double>(), w = r[2].get<double>(), h = r[3].get<double>();
     }
-    std::string shape = c.spec ? c.spec->value("cut_shape", "rect") : "rect";
+    std::string shape = c.fields ? c.fields->value("cut_shape", "rect") : "rect";
     if (shape == "ellipse") ellipsePath(c.cr, x + w / 2, y + h / 2, w / 2, h / 2);
     else if (shape == "rounded") roundedRect(c.cr, x, y, w, h, std::min(w, h) * 0.12);
     else cairo_rectangle(c.cr, x, y, w, h);

@@ -27,8 +27,8 @@ void mapLand(Canvas& c) {
         setColour(cr, darker(grass, 0.15));
         cairo_fill(cr);
     }
-    if (!c.spec || !c.spec->contains("path")) return;
-    const auto& path = (*c.spec)["path"];
+    if (!c.fields || !c.fields->contains("path")) return;
+    const auto& path = (*c.fields)["path"];
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (int pass = 0; pass < 2; ++pass) {
@@ -64,7 +64,7 @@ void house(Canvas& c) {
     fillAndOutline(c, roof);
     ellipsePath(cr, w * 0.5, h * 0.27, w * 0.12, w * 0.12);  // number badge in the gable
     fillAndOutline(c, parseColour("#FFFFFF"));
-    std::string badge = c.spec && c.spec->contains("badge") ? (*c.spec)["badge"].get<std::string>() : std::to_string(c.index);
+    std::string badge = c.fields && c.fields->contains("badge") ? (*c.fields)["badge"].get<std::string>() : std::to_string(c.index);
     drawLabel(c, badge, w * 0.38, h * 0.27 - w * 0.11, w * 0.24, w * 0.22);
     roundedRect(cr, w * 0.42, roofBottom + h * 0.12, w * 0.16, baseBottom - roofBottom - h * 0.12, 4);
     fillAndOutline(c, darker(wall, 0.45));

@@ -298,7 +298,7 @@ std::vector<std::string> knownAnimations() {
 }
 
 SkeletonFiles makeSkeleton(const Entry& entry, const std::filesystem::path& pagePath) {
-    const auto& s = entry.spec;
+    const auto& s = entry.fields;
     auto rig = rigs().find(s["character"].get<std::string>());
     if (rig == rigs().end()) throw std::runtime_error(entry.file + ": unknown character \"" + s["character"].get<std::string>() + "\"");
     std::vector<Region> regions = regionsFor(rig->second, looksFrom(s));

@@ -70,9 +70,9 @@ std::string trimNumberPrefix(std::string name) {
 }
 
 // A tune from "notes" (sox note names, "-" for a rest), one beat each, plucked softly.
-Args tuneChain(const nlohmann::json& spec) {
-    std::istringstream notes(spec.value("notes", "C4 E4 G4 E4 F4 A4 G4 -"));
-    std::string beat = std::to_string(spec.value("beat", 0.4));
+Args tuneChain(const nlohmann::json& fields) {
+    std::istringstream notes(fields.value("notes", "C4 E4 G4 E4 F4 A4 G4 -"));
+    std::string beat = std::to_string(fields.value("beat", 0.4));
     Args chain;
     for (std::string note; notes >> note;) {
         if (!chain.empty()) chain.push_back(":");
@@ -98,7 +98,7 @@ std::string failed(const std::string& step, const CommandResult& r) {
 }  // namespace
 
 std::string spokenText(const Entry& entry) {
-    if (entry.spec.contains("text")) return entry.spec["text"].get<std::string>();
+    if (entry.fields.contains("text")) return entry.fields["text"].get<std::string>();
     std::string name = entry.file;
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp3") == 0) name.resize(name.size() - 4);
     name = trimNumberPrefix(name);
@@ -109,7 +109,7 @@ std::string spokenText(const Entry& entry) {
 
 bool isKnownEffect(const std::string& effect) { return effects().count(effect) > 0; }
 
-std::string soundKey(const Entry& entry) { return hashText(std::string(kRecipeVersion) + entry.spec.dump()); }
+std::string soundKey(const Entry& entry) { return hashText(std::string(kRecipeVersion) + entry.fields.dump()); }
 
 std::string missingSoundTools() {
     std::string missing;
@@ -119,7 +119,7 @@ std::string missingSoundTools() {
 }
 
 std::string makeSound(const Entry& entry, const OutputCache& cache) {
-    const auto& s = entry.spec;
+    const auto& s = entry.fields;
     std::string kind = s["kind"].get<std::string>();
     auto wav = cache.temporary(entry.file, ".wav");
     auto raw = cache.temporary(entry.file, ".raw.wav");

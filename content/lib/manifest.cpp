@@ -77,7 +77,7 @@ bool isColour(const json& v) {
 // Checks the fields of one expanded entry; returns the problems found.
 std::vector<std::string> checkEntry(const Entry& e) {
     std::vector<std::string> problems;
-    const json& s = e.spec;
+    const json& s = e.fields;
     auto need = [&](const char* key, bool ok, const char* what) {
         if (!ok) problems.push_back(std::string("\"") + key + "\" " + what);
     };
@@ -238,10 +238,10 @@ void addDocument(Manifest& into, const std::string& scene, const json& doc) {
                 e.section = info.section;
                 e.scene = scene;
                 e.index = n;
-                e.spec = ranged ? substitute(raw, n) : raw;
-                e.spec.erase("range");
-                e.spec["index"] = n;
-                e.file = e.spec["file"].get<std::string>();
+                e.fields = ranged ? substitute(raw, n) : raw;
+                e.fields.erase("range");
+                e.fields["index"] = n;
+                e.file = e.fields["file"].get<std::string>();
                 std::string at = std::string(info.key) + " " + e.file;
                 if (!isSafeFileName(e.file)) fail(at, "unsafe file name");
                 if (*info.extension && !endsWith(e.file, info.extension))

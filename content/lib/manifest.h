@@ -20,7 +20,7 @@ struct Entry {
     std::string scene;     // manifest file stem, "title"
     std::string file;      // "MainScreen_Bag_2.png"; for skeletons the name, "boy-1"
     int index = 0;         // the number the range put in, 0 outside a range
-    nlohmann::json spec;   // the entry with "%d" replaced in every string, plus "index"
+    nlohmann::json fields;   // the entry with "%d" replaced in every string, plus "index"
 
     // File names this entry makes in the content folder (a skeleton makes several).
     std::vector<std::string> outputs() const;

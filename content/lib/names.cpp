@@ -186,8 +186,8 @@ std::vector<std::string> missingFromManifest(const Manifest& manifest, const Sou
 std::vector<std::string> unusedEntries(const Manifest& manifest, const SourceNames& sources) {
     std::set<std::string> textures;
     for (const auto& e : manifest.entries)
-        if (e.section == Section::Particle && e.spec.contains("texture") && e.spec["texture"].is_string())
-            textures.insert(e.spec["texture"].get<std::string>());
+        if (e.section == Section::Particle && e.fields.contains("texture") && e.fields["texture"].is_string())
+            textures.insert(e.fields["texture"].get<std::string>());
     std::vector<std::string> unused;
     for (const auto& e : manifest.entries) {
         if (textures.count(e.file)) continue;

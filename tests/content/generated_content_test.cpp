@@ -73,8 +73,8 @@ TEST_F(GeneratedContent, PicturesDecodeAtTheirSizeAndShowSomething) {
         if (e.section != Section::Picture) continue;
         engine::Image image = decode(e.file);
         ASSERT_TRUE(image.valid()) << e.file;
-        EXPECT_EQ(image.width, e.spec["size"][0].get<int>()) << e.file;
-        EXPECT_EQ(image.height, e.spec["size"][1].get<int>()) << e.file;
+        EXPECT_EQ(image.width, e.fields["size"][0].get<int>()) << e.file;
+        EXPECT_EQ(image.height, e.fields["size"][1].get<int>()) << e.file;
         int maxAlpha = 0;
         for (size_t i = 3; i < image.pixels.size(); i += 4) maxAlpha = std::max<int>(maxAlpha, image.pixels[i]);
         EXPECT_GT(maxAlpha, 100) << e.file << " is (nearly) empty";
@@ -98,7 +98,7 @@ TEST_F(GeneratedContent, BackgroundsAreOpaqueAndOverlaysSeeThrough) {
 TEST_F(GeneratedContent, FramesOfOneAnimationLookDifferent) {
     std::map<std::string, std::vector<std::string>> groups;
     for (const auto& e : manifest().entries)
-        if (e.section == Section::Picture && e.spec.contains("group")) groups[e.spec["group"]].push_back(e.file);
+        if (e.section == Section::Picture && e.fields.contains("group")) groups[e.fields["group"]].push_back(e.file);
     EXPECT_GE(groups.size(), 5u);
     for (const auto& [group, frames] : groups) {
         EXPECT_GE(frames.size(), 2u) << group;
@@ -117,7 +117,7 @@ TEST_F(GeneratedContent, SoundsAreMpegAudioOfASensibleLength) {
         auto b0 = uint8_t(bytes[0]), b1 = uint8_t(bytes[1]);
         EXPECT_TRUE(b0 == 0xFF && (b1 & 0xE0) == 0xE0 && ((b1 >> 1) & 3) == 1) << e.file << " has no MP3 frame header";
         double seconds = engine::mp3DurationSeconds(path(e.file).string());
-        std::string kind = e.spec["kind"];
+        std::string kind = e.fields["kind"];
         double lo = kind == "voice" ? 0.6 : 0.03, hi = kind == "voice" ? 12 : kind == "music" ? 40 : 2;
         EXPECT_GE(seconds, lo) << e.file;
         EXPECT_LE(seconds, hi) << e.file;
@@ -161,7 +161,7 @@ TEST_F(GeneratedContent, SkeletonsParseWithEveryAnimationTheManifestNames) {
 
         engine::SkeletonData data;
         ASSERT_TRUE(engine::SkeletonData::parse(readFile(path(e.file + ".json")), atlas, 1.0f, data, error)) << e.file << ": " << error;
-        for (const auto& name : e.spec["animations"]) {
+        for (const auto& name : e.fields["animations"]) {
             const auto* animation = data.findAnimation(name.get<std::string>());
             ASSERT_NE(animation, nullptr) << e.file << " lacks " << name;
             EXPECT_GT(animation->duration, 0.2f) << e.file << " " << name;

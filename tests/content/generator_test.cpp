@@ -155,7 +155,7 @@ TEST_F(Generator, RefusesABrokenManifest) {
 
 TEST(ContentSounds, VoicesSayTheirFileNameWithoutNumberPrefixOrTheirText) {
     struct Case {
-        const char* spec;
+        const char* fields;
         const char* words;
     };
     const Case cases[] = {
@@ -169,16 +169,16 @@ TEST(ContentSounds, VoicesSayTheirFileNameWithoutNumberPrefixOrTheirText) {
     };
     for (const auto& c : cases) {
         content::Entry e;
-        e.spec = json::parse(c.spec);
-        e.file = e.spec["file"];
-        EXPECT_EQ(content::spokenText(e), c.words) << c.spec;
+        e.fields = json::parse(c.fields);
+        e.file = e.fields["file"];
+        EXPECT_EQ(content::spokenText(e), c.words) << c.fields;
     }
 }
 
 TEST(ContentParticles, StyleKeysThenColoursTextureAndOverrides) {
     content::Entry e;
     e.file = "x.plist";
-    e.spec = json::parse(R"({"style": "pop", "colors": ["#FF0000", "#0000FF80"], "texture": "a&b.png",
+    e.fields = json::parse(R"({"style": "pop", "colors": ["#FF0000", "#0000FF80"], "texture": "a&b.png",
                              "keys": {"duration": 2, "blendAdditive": true}})");
     std::string text = content::particleFile(e);
     EXPECT_NE(text.find("<key>startColorRed</key> <real>1</real>"), std::string::npos) << text;
@@ -188,17 +188,17 @@ TEST(ContentParticles, StyleKeysThenColoursTextureAndOverrides) {
     EXPECT_NE(text.find("<key>duration</key> <real>2</real>"), std::string::npos);
     EXPECT_NE(text.find("<key>blendAdditive</key> <true/>"), std::string::npos);
     EXPECT_EQ(text.find("<key>duration</key>", text.find("<key>duration</key>") + 1), std::string::npos) << "key twice";
-    e.spec["style"] = "nope";
+    e.fields["style"] = "nope";
     EXPECT_THROW(content::particleFile(e), std::runtime_error);
 }
 
 namespace {
 
 // Draws one picture entry and returns its alpha at the given points (y down).
-std::vector<int> alphaAt(const char* spec, const std::vector<std::pair<int, int>>& points) {
+std::vector<int> alphaAt(const char* fields, const std::vector<std::pair<int, int>>& points) {
     content::Entry e;
-    e.spec = json::parse(spec);
-    e.file = e.spec["file"];
+    e.fields = json::parse(fields);
+    e.file = e.fields["file"];
     fs::path file = fs::temp_directory_path() / ("content_picture_" + std::to_string(::getpid()) + ".png");
     content::drawPicture(e, file);
     cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());

@@ -41,8 +41,8 @@ TEST(ContentManifest, RangeExpandsToOneEntryPerNumberWithTheNumberInEveryString)
     const auto* e = entry(m, "House3.png");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->index, 3);
-    EXPECT_EQ(e->spec["label"], "House 3");
-    EXPECT_EQ(e->spec["detail"]["name"], "h3");
+    EXPECT_EQ(e->fields["label"], "House 3");
+    EXPECT_EQ(e->fields["detail"]["name"], "h3");
     EXPECT_EQ(e->scene, "s");
     EXPECT_EQ(m.allFiles(), (std::vector<std::string>{"House2.png", "House3.png", "House4.png"}));
 }
@@ -121,8 +121,8 @@ protected:
     static const Manifest& manifest() { return *manifest_; }
     static std::pair<int, int> size(const std::string& file) {
         const auto* e = manifest().find(file);
-        if (!e || !e->spec.contains("size")) return {0, 0};
-        return {e->spec["size"][0].get<int>(), e->spec["size"][1].get<int>()};
+        if (!e || !e->fields.contains("size")) return {0, 0};
+        return {e->fields["size"][0].get<int>(), e->fields["size"][1].get<int>()};
     }
 
 private:
@@ -137,7 +137,7 @@ TEST_F(RealManifest, IsWellFormed) {
 
 TEST_F(RealManifest, BackgroundsFillTheDesignScreen) {
     for (const auto& e : manifest().entries)
-        if (e.section == content::Section::Picture && e.spec["kind"] == "background" && e.file != "LevelScreen_Bg.png") {
+        if (e.section == content::Section::Picture && e.fields["kind"] == "background" && e.file != "LevelScreen_Bg.png") {
             EXPECT_EQ(size(e.file), (std::pair{1024, 768})) << e.file;
         }
 }
@@ -153,7 +153,7 @@ TEST_F(RealManifest, LevelMapCoversTheViewAtBothEndsOfItsScroll) {
 
 TEST_F(RealManifest, ToolsAreEasyToGrabAndHintsSmall) {
     for (const auto& e : manifest().entries) {
-        if (e.section != content::Section::Picture || e.spec["kind"] != "tool") continue;
+        if (e.section != content::Section::Picture || e.fields["kind"] != "tool") continue;
         auto [w, h] = size(e.file);
         EXPECT_GE(std::max(w, h), 100) << e.file;
         EXPECT_LE(std::max(w, h), 180) << e.file;
@@ -170,8 +170,8 @@ TEST_F(RealManifest, RowButtonsFitTheirSpacing) {
 TEST_F(RealManifest, FramesOfOneAnimationShareASize) {
     std::map<std::string, std::pair<int, int>> groups;
     for (const auto& e : manifest().entries) {
-        if (e.section != content::Section::Picture || !e.spec.contains("group")) continue;
-        auto [it, fresh] = groups.emplace(e.spec["group"].get<std::string>(), size(e.file));
+        if (e.section != content::Section::Picture || !e.fields.contains("group")) continue;
+        auto [it, fresh] = groups.emplace(e.fields["group"].get<std::string>(), size(e.file));
         if (!fresh) {
             EXPECT_EQ(it->second, size(e.file)) << e.file;
         }
