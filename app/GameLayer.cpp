@@ -1,5 +1,6 @@
 #include "app/GameLayer.h"
 
+#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/events.h"
 
@@ -43,10 +44,9 @@ Vec2 GameLayer::firstTouchInLayer(const std::vector<Touch*>& touches) const {
     return convertToNodeSpace(touches[0]->getLocation());
 }
 
-void GameLayer::leaveTo(Scene* parent, float fadeSeconds) {
+void GameLayer::leaveFor(const std::string& sceneName, float fadeSeconds) {
     audio().stopAllEffects();
     unscheduleUpdate();
     unscheduleAllCallbacks();
-    if (!parent) return;
-    Director::instance().replaceScene(fadeSeconds > 0 ? TransitionFade::create(fadeSeconds, parent) : parent);
+    router::goTo(sceneName, fadeSeconds);
 }

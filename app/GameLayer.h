@@ -1,6 +1,7 @@
 #pragma once
 // The scene skeleton every scene and overlay class of the game follows: static createScene()
 // and create(), the creation steps shared by all, the input switches and the back key helper.
+#include <string>
 #include <vector>
 
 #include "engine/core/director.h"
@@ -39,9 +40,9 @@ protected:
     // The first touch's location converted into this layer's space.
     engine::Vec2 firstTouchInLayer(const std::vector<engine::Touch*>& touches) const;
 
-    // The back key of a level scene: stop all sound effects, cancel the per-frame update and
-    // all scheduled callbacks, and replace the running scene with `parent` through a fade.
-    void leaveTo(engine::Scene* parent, float fadeSeconds = 0.5f);
+    // The back key of a scene: stop all sound effects, cancel the per-frame update and all
+    // scheduled callbacks, and replace the running scene with the named one through a fade.
+    void leaveFor(const std::string& sceneName, float fadeSeconds = 0.5f);
 
     float horizontalFactor = 1;
     float verticalFactor = 1;

@@ -161,8 +161,5 @@ void LevelScreen::redirectToMain(float) { router::goTo("MainScreen", 0.5f); }
 
 void LevelScreen::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("MainScreen", 0.5f);
+    leaveFor("MainScreen");
 }

@@ -4,7 +4,6 @@
 
 #include "app/GameState.h"
 
-#include "app/SceneRouter.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_service.h"
 
@@ -118,13 +117,13 @@ void setting_penal::onTouchesMoved(const std::vector<Touch*>&, Event*) {}
 void setting_penal::onTouchesEnded(const std::vector<Touch*>&, Event*) {}
 void setting_penal::onKeyReleased(int, Event*) {}
 
-void setting_penal::leaveFor(const char* sceneName) {
-    audio().stopAllEffects();
+// Both buttons leave at once, without a fade.
+void setting_penal::Home_page(float) {
     stopAllActions();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo(sceneName, 0);
+    leaveFor("MainScreen", 0.0f);
 }
 
-void setting_penal::Home_page(float) { leaveFor("MainScreen"); }
-void setting_penal::Level_page(float) { leaveFor("LevelScreen"); }
+void setting_penal::Level_page(float) {
+    stopAllActions();
+    leaveFor("LevelScreen", 0.0f);
+}

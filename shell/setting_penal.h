@@ -43,7 +43,6 @@ private:
     // Shrinks a button a little and brings it back, over 0.6 s in all.
     engine::Action* shrinkAndReturn() const;
     bool tappable(int k, engine::Vec2 point) const;
-    void leaveFor(const char* sceneName);
 
     engine::Size winSize_;
     float buttonScale_ = 1.0f;

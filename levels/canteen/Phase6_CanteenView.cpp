@@ -1,7 +1,6 @@
 #include "levels/canteen/Phase6_CanteenView.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/random.h"
 #include "engine/input/events.h"
@@ -41,8 +40,5 @@ void Phase6_CanteenView::removeStoryView(float) {
 
 void Phase6_CanteenView::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }

@@ -1,7 +1,6 @@
 #include "levels/classroom/Phase1_ClassCleanView.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/events.h"
 #include "shell/StoryView.h"
@@ -38,8 +37,5 @@ void Phase1_ClassCleanView::removeStoryView(float) {
 
 void Phase1_ClassCleanView::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }

@@ -1,7 +1,6 @@
 #include "levels/diary/Phase3_MyDiary.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/events.h"
 #include "shell/StoryView.h"
@@ -37,8 +36,5 @@ void Phase3_MyDiary::removeStoryView(float) {
 
 void Phase3_MyDiary::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }

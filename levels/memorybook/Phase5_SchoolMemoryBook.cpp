@@ -1,7 +1,6 @@
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/events.h"
 #include "shell/StoryView.h"
@@ -39,8 +38,5 @@ void Phase5_SchoolMemoryBook::removeStoryView(float) {
 
 void Phase5_SchoolMemoryBook::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }

@@ -1,7 +1,6 @@
 #include "levels/pets/Phase7_PetSelection.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/input/events.h"
 #include "shell/StoryView.h"
@@ -48,8 +47,5 @@ void Phase7_PetSelection::removeStoryView(float) {
 
 void Phase7_PetSelection::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }

@@ -330,10 +330,7 @@ void Phase8_PlayGroundCleanup::removeStoryView(float) {
 
 void Phase8_PlayGroundCleanup::onKeyReleased(int keyCode, Event*) {
     if (keyCode != engine::kKeyBack) return;
-    engine::audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }
 
 // --- sounds the tools share ---

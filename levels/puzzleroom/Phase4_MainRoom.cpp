@@ -1,7 +1,6 @@
 #include "levels/puzzleroom/Phase4_MainRoom.h"
 
 #include "app/GameState.h"
-#include "app/SceneRouter.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/random.h"
 #include "engine/input/events.h"
@@ -50,8 +49,5 @@ void Phase4_MainRoom::removeStoryView(float) {
 
 void Phase4_MainRoom::onKeyReleased(int keyCode, Event*) {
     if (keyCode != kKeyBack) return;
-    audio().stopAllEffects();
-    unscheduleUpdate();
-    unscheduleAllCallbacks();
-    router::goTo("LevelScreen", 0.5f);
+    leaveFor("LevelScreen");
 }
