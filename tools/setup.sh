@@ -29,4 +29,5 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cmake -S "$top" -B "$top/$build" -G Ninja "$@"
-cmake --build "$top/$build" --parallel "$(nproc)"
+# TANDELO_JOBS caps the build jobs on a machine shared with other work (default: every core).
+cmake --build "$top/$build" --parallel "${TANDELO_JOBS:-$(nproc)}"

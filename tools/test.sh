@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Runs the whole test suite in its own build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Extra arguments go to ctest (for example -R levels_pets); TANDELO_JOBS caps build and test jobs.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/tools/setup.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DTANDELO_SANITIZE=ON -DTANDELO_BENCH=OFF
@@ -11,4 +12,4 @@ fi
 # No display is needed: rendering runs on SDL's offscreen driver, sound on its dummy driver.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 cd "$top/build-test"
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --output-on-failure --parallel "${TANDELO_JOBS:-$(nproc)}" --timeout 600 "$@"
