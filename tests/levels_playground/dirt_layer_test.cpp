@@ -2,7 +2,6 @@
 // wipes, and the end of the stage clears what is left. Needs a GL context (skipped without one).
 #include <string>
 
-#include "engine/platform/frontend.h"
 #include "engine/render/render_target.h"
 #include "playground_fixture.h"
 
@@ -13,16 +12,8 @@ class DirtLayerTest : public PlaygroundTest {
 protected:
     void SetUp() override {
         PlaygroundTest::SetUp();
-        engine::platform::FrontendOptions options;
-        options.headless = true;
         std::string error;
-        if (!window.open(options, error)) GTEST_SKIP() << "no GL context: " << error;
-        frameHook = [this] { window.drawFrame(); };
-    }
-    void TearDown() override {
-        frameHook = nullptr;
-        PlaygroundTest::TearDown();  // the scene (and its target) goes while the context is there
-        window.close();
+        if (!useRenderer(error)) GTEST_SKIP() << "no GL context: " << error;
     }
     // Alpha of the dirt layer at a point of the window (the target covers it, one point a pixel).
     static int alphaAt(const engine::Image& image, Vec2 p) {
@@ -33,7 +24,6 @@ protected:
         for (size_t i = 3; i < image.pixels.size(); i += 4) n += image.pixels[i] > 0;
         return n;
     }
-    engine::platform::Frontend window;
 };
 
 TEST_F(DirtLayerTest, TheTowelErasesTheGrimeUnderItAndTheStageEndClearsTheRest) {

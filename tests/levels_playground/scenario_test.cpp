@@ -2,14 +2,10 @@
 // title screen, level map and level, as the game binary runs them. Each frame the level's stage
 // and the sounds are watched, so a script that only looks right (its `expect scene` lines pass)
 // but skips a stage fails here.
-#include <fstream>
-#include <sstream>
-
 #include "playground_fixture.h"
 #include "shell/LevelScreen.h"
 #include "shell/MainScreen.h"
 #include "tools/driver/runner.h"
-#include "tools/driver/script.h"
 
 namespace playground_test {
 namespace {
@@ -36,27 +32,8 @@ protected:
     // Runs scenarios/<name> from the title screen; fills `stages` (each stage the level was seen
     // in, in order) and keeps the last level layer seen in `level`.
     int runScript(const std::string& name, std::string& messages) {
-        std::ifstream in(std::string(TANDELO_SOURCE_DIR) + "/tests/levels_playground/scenarios/" + name);
-        std::stringstream text;
-        text << in.rdbuf();
-        const tandelo::driver::ParseResult parsed = tandelo::driver::parseScript(text.str(), name);
-        if (!parsed.ok()) {
-            messages = parsed.errors.front().message;
-            return tandelo::driver::kStatusBadInput;
-        }
-        tandelo::driver::Hooks hooks;
-        hooks.frame = [this] {
-            director().stepFrame();
-            watch();
-        };
-        hooks.globals = [] { return game_state::toJson(); };
-        hooks.audio = [] { return engine::audio().toJson(); };
         director().runWithScene(MainScreen::createScene());
-        std::ostringstream out, err;
-        tandelo::driver::Runner runner(hooks, out, err);
-        const int status = runner.run(parsed.script);
-        messages = err.str();
-        return status;
+        return SceneTest::runScript("tests/levels_playground/scenarios/" + name, messages, [this] { watch(); });
     }
 
     void watch() {
