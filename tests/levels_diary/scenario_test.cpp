@@ -85,7 +85,9 @@ TEST_F(ScenarioTest, PlaythroughDecoratesTheCoverWithEveryToolAndReturnsToTheMap
     EXPECT_EQ(level->titleField()->getTextColor(), (engine::Color4B{violet.r, violet.g, violet.b, 255}));
     EXPECT_EQ(played("Let us decorate the book!.mp3"), 1);
     EXPECT_EQ(played("buttons.mp3"), 1);
-    if (haveContent) EXPECT_EQ(problems(), "");
+    if (haveContent) {
+        EXPECT_EQ(problems(), "");
+    }
 
     if (!drawn) GTEST_SKIP() << "no GL context, pixels not checked: " << why;
     ASSERT_EQ(before.size(), 4u);

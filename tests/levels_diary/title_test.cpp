@@ -36,7 +36,9 @@ TEST_F(TitleTest, TheFieldIsSetUpAsTheCoverNeedsIt) {
     EXPECT_EQ(field->getTextColor(), (engine::Color4B{132, 251, 133, 255}));
     EXPECT_EQ(field->getTextHorizontalAlignment(), engine::TextHAlignment::Center);
     EXPECT_TRUE(field->isCursorEnabled());
-    if (haveContent) EXPECT_FALSE(field->getDisplayLabel()->usesFallbackFont());
+    if (haveContent) {
+        EXPECT_FALSE(field->getDisplayLabel()->usesFallbackFont());
+    }
     // The touch area reaches 100 points either side of the field.
     tap({kTitleAt.x + 95, kTitleAt.y});
     EXPECT_TRUE(field->isTyping());
