@@ -62,6 +62,7 @@ const ShapeTable& shapeTable() {
         addMapShapes(t);
         addCharacterShapes(t);
         addDiaryShapes(t);
+        addMemoryBookShapes(t);
         return t;
     }();
     return table;
