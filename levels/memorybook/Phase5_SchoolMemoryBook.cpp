@@ -125,8 +125,10 @@ void Phase5_SchoolMemoryBook::randomPetEffect(float) {
 
 // --- touches ---
 
+// The narrator clears isPopup as she leaves, a second before her overlay goes: the book waits
+// for the overlay too.
 void Phase5_SchoolMemoryBook::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (isPopup || isPhase5DrawingViewOpen || touches.empty()) return;
+    if (isPopup || isPhase5DrawingViewOpen || storyView_ || touches.empty()) return;
     const Vec2 at = firstTouchInLayer(touches);
     if (timeTableLayer_->getScale() == 1)
         touchTimeTable(at);

@@ -1,0 +1,128 @@
+#pragma once
+// Runs the memory book headless on the scene test base, with stand-ins for the title and the
+// level map, a writable folder of its own, and the child's moves: opening a box, dragging the
+// time table's pieces, taking a pet photo.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/GameState.h"
+#include "app/SceneRouter.h"
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/sprite.h"
+#include "engine/input/events.h"
+#include "engine/render/async_image_writer.h"
+#include "engine/render/picture.h"
+#include "levels/memorybook/Phase5_SchoolMemoryBook.h"
+#include "tests/support/scene_test.h"
+
+namespace memorybook_test {
+
+using engine::Vec2;
+using Book = Phase5_SchoolMemoryBook;
+
+inline constexpr Vec2 kBoxAt[] = {{}, {262, 551}, {751, 551}, {262, 235}, {751, 235}};
+inline constexpr Vec2 kCameraAt{837, 170};
+inline constexpr Vec2 kGearAt{60, 720};
+inline constexpr float kIntroOver = 4.2f;
+
+class MemoryBookTest : public tandelo_test::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        standIn("LevelScreen");
+        standIn("MainScreen");
+        router::registerScene("Phase5_SchoolMemoryBook", &Book::createScene);
+        whichLevel = 2;  // as the level map leaves it
+        writable = std::filesystem::temp_directory_path() /
+                   ("memorybook-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(writable);
+        std::filesystem::create_directories(writable);
+        engine::paths::setWritableFolder(writable.string());
+    }
+
+    void TearDown() override {
+        book = {};
+        SceneTest::TearDown();
+        engine::paths::setWritableFolder("");
+        std::error_code ec;
+        std::filesystem::remove_all(writable, ec);
+    }
+
+    // Runs the book as the first scene and keeps its layer (alive even after it is left).
+    void start() {
+        director().runWithScene(Book::createScene());
+        book = dynamic_cast<Book*>(director().getRunningScene()->mainLayer());
+        ASSERT_TRUE(book);
+        frames(1);
+    }
+    // Starts the book and lets the story intro end.
+    void startAfterIntro() {
+        start();
+        until(kIntroOver + 0.05f);
+    }
+
+    // --- the child's moves ---
+
+    // Box 3, then the page's growth and its deal (the pieces reach their homes 2 s after the tap).
+    void openTimeTable() {
+        tap(kBoxAt[3]);
+        seconds(2.1f);
+    }
+    // Drags piece k from where it is onto the cell it belongs to.
+    void placePiece(int k) {
+        drag(at(book->piece(k)), at(book->cell(book->blankCell(k))), 6);
+    }
+    void solveTimeTable() {
+        for (int k = 1; k <= Book::kPieces; ++k) placePiece(k);
+    }
+
+    // Box 4, then the camera once the page is open; returns when clickPhoto has run.
+    void openPhotoPageAndPress() {
+        tap(kBoxAt[4]);
+        seconds(0.6f);
+        tap(kCameraAt);
+        seconds(1.1f);
+    }
+    // A whole photo: until it is pasted (or given up) and the page has closed.
+    void takePhoto() {
+        openPhotoPageAndPress();
+        for (int i = 0; i < 600 && book->progress().photoPending; ++i) frames(1);
+        seconds(0.6f);
+    }
+
+    std::string writtenFile(const char* name) const { return (writable / name).string(); }
+
+    // A slow disk: the picture writer, made to deliver completions whenever they are ready,
+    // first has a big picture of noise to write, so that the writes after it wait. `done` is
+    // set when the big one is written.
+    void holdTheWriter(bool& done) {
+        engine::AsyncImageWriter& writer = engine::AsyncImageWriter::instance();
+        writer.setDeterministic(false);
+        engine::Image noise = writer.blankImage(3072, 3072);
+        uint32_t state = 12345;
+        for (uint8_t& byte : noise.pixels) {
+            state = state * 1664525u + 1013904223u;
+            byte = uint8_t(state >> 24);
+        }
+        for (size_t i = 3; i < noise.pixels.size(); i += 4) noise.pixels[i] = 255;
+        writer.submit(std::move(noise), (writable / "slow.png").string(), [&done](bool, const std::string&) { done = true; });
+    }
+    // Back to completions at the start of the next frame, once every write has finished.
+    void releaseTheWriter() {
+        engine::AsyncImageWriter& writer = engine::AsyncImageWriter::instance();
+        writer.waitIdle();
+        frames(2);
+        writer.setDeterministic(true);
+    }
+
+    engine::RefPtr<Book> book;
+    std::filesystem::path writable;
+};
+
+}  // namespace memorybook_test
