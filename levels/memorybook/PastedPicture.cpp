@@ -1,35 +1,21 @@
 #include "levels/memorybook/PastedPicture.h"
 
-#include "engine/render/picture.h"
-
-using engine::PictureCache;
+#include "engine/render/async_image_writer.h"
 
 void PastedPicture::read(const std::string& fullPath, Pasted pasted) {
-    PictureCache& cache = PictureCache::instance();
-    cache.collectPreloaded();
-    // The cache keeps what it read under the path, and cannot forget a single entry: a copy of
-    // an older version of the file goes with all the others (shown sprites keep theirs).
-    if (cache.find(fullPath)) cache.emptyAll();
-    reading_ = fullPath;
+    reading_ = FreshPictureRead(fullPath);
     pasted_ = std::move(pasted);
-    cache.preloadAsync({fullPath});
     scheduleUpdate();
 }
 
+// Headless runs step frames as fast as they can and keep picture writes in step with them (the
+// writer's deterministic mode): the read is waited for there too, so that it takes one frame,
+// whatever the machine's load. In a window it takes the frames it takes.
 void PastedPicture::update(float) {
-    if (reading_.empty()) return;
-    PictureCache& cache = PictureCache::instance();
-    cache.collectPreloaded();
-    engine::RefPtr<engine::Picture> picture = cache.find(reading_);
-    if (!picture) {
-        // Still decoding; or the cache was emptied meanwhile and dropped the decode: ask again
-        // (a name already on its way is not queued twice).
-        cache.preloadAsync({reading_});
-        return;
-    }
+    engine::RefPtr<engine::Picture> picture;
+    if (!reading_.finished(picture, engine::AsyncImageWriter::instance().deterministic())) return;
     unscheduleUpdate();
-    reading_.clear();
-    if (picture->isPlaceholder()) {
+    if (!picture) {
         if (pasted_) pasted_(nullptr);
         return;
     }

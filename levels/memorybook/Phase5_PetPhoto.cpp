@@ -3,7 +3,6 @@
 // been written and read back, never before the page's own 0.8-s wait.
 #include <string>
 
-#include "app/SceneRouter.h"
 #include "engine/actions/actions.h"
 #include "engine/actions/easing.h"
 #include "engine/audio/audio_service.h"
@@ -95,9 +94,7 @@ void Phase5_SchoolMemoryBook::touchPhotoPage(Vec2 at) {
 }
 
 void Phase5_SchoolMemoryBook::clickPhoto() {
-    PictureCache& cache = PictureCache::instance();
-    cache.emptyAll();
-    cache.dropUnused();
+    // The photo is read back past the picture cache (PastedPicture): the cache is not emptied.
     engine::audio().playEffect("btn_camera.mp3");
     engine::RenderTarget* photo = BrushCanvas::snapshot({photoLayer_}, {photoBackdrop_, cameraButton_});
 
@@ -116,8 +113,6 @@ void Phase5_SchoolMemoryBook::clickPhoto() {
         if (!alive.expired()) photoWritten(ok, path);
     });
     scheduleOnce(&Phase5_SchoolMemoryBook::saveImage, kReadAfter);
-    // The cache was emptied: what the book may still show is decoded again ahead of need.
-    router::preloadScene("Phase5_SchoolMemoryBook");
 }
 
 void Phase5_SchoolMemoryBook::photoWritten(bool ok, const std::string& path) {

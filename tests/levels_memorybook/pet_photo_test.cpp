@@ -217,8 +217,8 @@ TEST_F(PetPhotoTest, APhotoWrittenAfterTheBookIsGoneTouchesNothing) {
     EXPECT_EQ(runningScene(), "LevelScreen");
 }
 
-// The pasting on its own: a second version of a file is read anew even while the cache holds
-// the first, and a file that cannot be read keeps the picture shown.
+// The pasting on its own: a second version of a file is read anew even where the picture cache
+// holds the first, and a file that cannot be read keeps the picture shown.
 TEST_F(MemoryBookTest, PastedPictureReadsEachVersionAnewAndKeepsTheOldOneOnABadFile) {
     auto writePicture = [this](engine::Color3B colour) {
         engine::Image image;
@@ -235,6 +235,8 @@ TEST_F(MemoryBookTest, PastedPictureReadsEachVersionAnewAndKeepsTheOldOneOnABadF
         ASSERT_TRUE(engine::png::encode(image, bytes, error)) << error;
         ASSERT_TRUE(engine::png::writeFileAtomic(writtenFile("pasted.png"), bytes, error)) << error;
     };
+    // As in headless runs: each read is over in the frame after it starts.
+    engine::AsyncImageWriter::instance().setDeterministic(true);
     engine::RefPtr<engine::Scene> scene = engine::Scene::create();
     director().runWithScene(scene.get());
     PastedPicture* pasted = PastedPicture::create({100, 50});
@@ -246,11 +248,14 @@ TEST_F(MemoryBookTest, PastedPictureReadsEachVersionAnewAndKeepsTheOldOneOnABadF
             ++calls;
             last = fresh;
         });
-        for (int i = 0; i < 300 && pasted->isReading(); ++i) frames(1);
+        EXPECT_TRUE(pasted->isReading());
+        frames(1);
         ASSERT_FALSE(pasted->isReading());
     };
 
     writePicture({255, 0, 0});
+    // Something else has the file in the picture cache, as it is now.
+    const engine::RefPtr<engine::Picture> cached = engine::PictureCache::instance().load(writtenFile("pasted.png"));
     readAndWait();
     ASSERT_TRUE(last);
     EXPECT_EQ(pasted->sprite(), last);
@@ -258,7 +263,7 @@ TEST_F(MemoryBookTest, PastedPictureReadsEachVersionAnewAndKeepsTheOldOneOnABadF
     EXPECT_EQ(last->getScaleX(), 0);
     EXPECT_EQ(last->getPicture()->image().pixels[0], 255);
 
-    writePicture({0, 0, 255});  // the cache still holds the red one under the same path
+    writePicture({0, 0, 255});
     readAndWait();
     ASSERT_TRUE(last);
     EXPECT_EQ(last->getPicture()->image().pixels[2], 255);
@@ -273,6 +278,7 @@ TEST_F(MemoryBookTest, PastedPictureReadsEachVersionAnewAndKeepsTheOldOneOnABadF
     EXPECT_EQ(last, nullptr);
     EXPECT_EQ(pasted->sprite(), blue);
     EXPECT_EQ(engine::log::problems().size(), 1u) << problems();
+    engine::AsyncImageWriter::instance().setDeterministic(false);
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The scenario scripts under scenarios/, run by the headless driver's runner from the real title
+// screen and level map, as the game binary runs them. Each frame the book is watched: every
+// photo pasted into box 4 is checked against the file just written and, drawn, by the colour of
+// its pet on the screen.
+#include <cmath>
+
+#include "engine/render/picture.h"
+#include "memorybook_fixture.h"
+#include "shell/LevelScreen.h"
+#include "shell/MainScreen.h"
+#include "tools/driver/runner.h"
+
+namespace memorybook_test {
+namespace {
+
+using Pixel = std::array<uint8_t, 4>;
+
+// The pet's body in the pasted photo (see pet_photo_test.cpp), and its colour per pet.
+constexpr Vec2 kPetBodyInBox{751 + (596 - 512) * 0.28f, 237 + (222 - 9 - 384) * 0.28f};
+constexpr engine::Color3B kPetColour[] = {{}, {0xFF, 0xA7, 0x26}, {0xA1, 0x88, 0x7F}, {0x8D, 0x6E, 0x63}};
+
+bool near(const Pixel& p, engine::Color3B c, int tolerance) {
+    return std::abs(p[0] - c.r) <= tolerance && std::abs(p[1] - c.g) <= tolerance && std::abs(p[2] - c.b) <= tolerance;
+}
+
+class ScenarioTest : public MemoryBookTest {
+protected:
+    void SetUp() override {
+        MemoryBookTest::SetUp();
+        router::registerScene("MainScreen", &MainScreen::createScene);
+        router::registerScene("LevelScreen", &LevelScreen::createScene);
+        whichLevel = 4;  // as a new run starts: the map sets it
+    }
+
+    int runScript(const std::string& name, std::string& messages) {
+        director().runWithScene(MainScreen::createScene());
+        return SceneTest::runScript("tests/levels_memorybook/scenarios/" + name, messages, [this] { watch(); });
+    }
+
+    struct Paste {
+        engine::RefPtr<engine::Picture> picture;
+        int pet = 0;
+        bool matchesFile = false;
+        Pixel body{};
+        bool bodySeen = false;
+    };
+
+    void watch() {
+        engine::Scene* scene = director().getRunningScene();
+        auto* seen = scene ? dynamic_cast<Book*>(scene->mainLayer()) : nullptr;
+        if (!seen) return;
+        book = seen;
+        if (engine::Sprite* photo = book->pastedPhoto(); photo && (photos.empty() || photos.back().picture.get() != photo->getPicture())) {
+            Paste paste;
+            paste.picture = photo->getPicture();
+            paste.pet = book->progress().shownPet;
+            engine::Image file;
+            std::string error;
+            paste.matchesFile = engine::png::decodeFile(writtenFile(Book::kPetPhotoFile), file, error) &&
+                                file.pixels == paste.picture->image().pixels;
+            photos.push_back(paste);
+        }
+        // Once grown into the box, the photo's pet shows on the screen.
+        if (!photos.empty() && !photos.back().bodySeen && hasRenderer() && book->pastedPhoto() &&
+            std::abs(book->pastedPhoto()->getScaleX() - 0.28f) < 1e-4f && book->pastedPhoto()->getNumberOfRunningActions() == 0) {
+            photos.back().body = pixelAt(kPetBodyInBox);
+            photos.back().bodySeen = true;
+        }
+    }
+
+    std::vector<Paste> photos;
+};
+
+TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
+    std::string why;
+    const bool drawn = useRenderer(why);
+    std::string messages;
+    ASSERT_EQ(runScript("playthrough.txt", messages), tandelo::driver::kStatusOk) << messages;
+    EXPECT_EQ(runningScene(), "LevelScreen");
+    ASSERT_TRUE(book);
+
+    // The time table, solved twice.
+    EXPECT_EQ(played("Arrange the subjects in the time table.mp3"), 2);
+    EXPECT_EQ(played("put sound.mp3"), 12);
+    EXPECT_EQ(played("pop_up_close.mp3"), 2);
+    EXPECT_EQ(book->timeTablePage()->getScale(), 0);
+
+    // Two photos, each the file just written, the second replacing the first.
+    EXPECT_EQ(played("Let us take a picture with your favorite pet.mp3"), 2);
+    ASSERT_EQ(photos.size(), 2u);
+    for (const Paste& p : photos) EXPECT_TRUE(p.matchesFile);
+    EXPECT_EQ(book->pastedPhoto()->getPicture(), photos[1].picture.get());
+    EXPECT_FALSE(book->petIcon(1)->isVisible());
+    EXPECT_EQ(played("StorySnd2.mp3"), 1);
+    EXPECT_EQ(played("general_click.mp3"), 4);
+    if (haveContent) {
+        EXPECT_EQ(problems(), "");
+    }
+
+    if (!drawn) GTEST_SKIP() << "no GL context, pixels not checked: " << why;
+    for (size_t i = 0; i < photos.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(photos[i].bodySeen);
+        EXPECT_TRUE(near(photos[i].body, kPetColour[photos[i].pet], 10))
+            << "pet " << photos[i].pet << ": " << int(photos[i].body[0]) << "," << int(photos[i].body[1]) << "," << int(photos[i].body[2]);
+    }
+}
+
+}  // namespace
+}  // namespace memorybook_test
