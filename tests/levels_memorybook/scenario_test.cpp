@@ -106,5 +106,27 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
     }
 }
 
+TEST_F(ScenarioTest, ShortScriptsLeaveForTheMapMidLevel) {
+    struct Case {
+        const char* script;
+        int photosTaken;
+    } cases[] = {{"settings_panel.txt", 0}, {"back_key_photo.txt", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        photos.clear();
+        book = {};
+        std::string why;
+        useRenderer(why);  // so that the photo is really written, after the book is left
+        std::string messages;
+        ASSERT_EQ(runScript(c.script, messages), tandelo::driver::kStatusOk) << messages;
+        EXPECT_EQ(runningScene(), "LevelScreen");
+        ASSERT_TRUE(book);
+        EXPECT_EQ(played("btn_camera.mp3"), c.photosTaken);
+        EXPECT_TRUE(photos.empty()) << "a photo was pasted into a book that had been left";
+    }
+}
+
 }  // namespace
 }  // namespace memorybook_test
