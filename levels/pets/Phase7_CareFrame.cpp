@@ -169,7 +169,7 @@ void Phase7_CareFrame::onTouchesMoved(const std::vector<Touch*>& touches, Event*
     checkCompletion();
 }
 
-void Phase7_CareFrame::onTouchesEnded(const std::vector<Touch*>&, Event*) { release(); }
+void Phase7_CareFrame::onTouchesEnded(const std::vector<Touch*>&, Event*) { letGo(); }
 
 void Phase7_CareFrame::touchDown(Vec2 at) {
     pressBackButton(at);
@@ -215,7 +215,7 @@ void Phase7_CareFrame::playFirstPickPrompt(int k) {
     playPrompt(index);
 }
 
-void Phase7_CareFrame::release() {
+void Phase7_CareFrame::letGo() {
     resetSFX();
     if (!dragging_ || selectedTool_ < 1 || selectedTool_ > kTools) return;
     engine::audio().playEffect(kFlyBack);

@@ -11,7 +11,7 @@
 // opacity is 255; the arrow of a finished target is set to scale 0, so it stays unseen.
 //
 // Each pet's class builds its own layout with the helpers below and fills in its steps through
-// the hooks (touchDown, pickTool, dragTo, release). Indices of tools and targets start at 1.
+// the hooks (touchDown, pickTool, dragTo, letGo). Indices of tools and targets start at 1.
 #include <array>
 #include <functional>
 #include <vector>
@@ -118,7 +118,8 @@ protected:
     void addPet(const char* bodyFile, engine::Vec2 bodyAt, engine::Vec2 lipsAt, const char* eyesFile, engine::Vec2 eyesAt);
     // A target sprite at a design position, with design scale.
     Target addTarget(const std::string& file, engine::Vec2 at);
-    // "P7_Pannel.png" and the four tools "<stem>1.png".."<stem>4.png" at their homes.
+    // The tool panel and its four tools, each a picture named after `stem` and its number, at
+    // their homes.
     void addToolPanel(const char* stem, const std::array<engine::Vec2, kTools>& homes);
     // The hidden working point (the dot at 0.3 × design scale), behind the background.
     void addWorkingPoint(engine::Vec2 at);
@@ -142,7 +143,7 @@ protected:
     // Touch move while dragging.
     virtual void dragTo(engine::Vec2 finger) = 0;
     // Touch up: the sound burst ends; a tool still dragged flies home.
-    virtual void release();
+    virtual void letGo();
 
     // --- building blocks of the steps ---
     // The back button (tap lock free): the button pulses, the lock holds 3 s, the scene leaves.

@@ -247,9 +247,9 @@ void Phase7_CatView::feed() {
 
 // --- release ---
 
-void Phase7_CatView::release() {
+void Phase7_CatView::letGo() {
     if (selectedTool_ != kFood) {
-        Phase7_CareFrame::release();
+        Phase7_CareFrame::letGo();
         return;
     }
     // The spoon goes back to the plate, a full one stays full.

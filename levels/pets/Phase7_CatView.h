@@ -51,7 +51,7 @@ private:
     void pickTool(int k) override;
     int firstPickPrompt(int k) const override;
     void dragTo(engine::Vec2 finger) override;
-    void release() override;
+    void letGo() override;
 
     // The food step: the table slides in, the spoon scoops from the plate and feeds the mouth.
     void callTable();

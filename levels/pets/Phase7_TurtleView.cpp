@@ -170,7 +170,7 @@ void Phase7_TurtleView::creamWound(Vec2 finger) {
 
 // --- release ---
 
-void Phase7_TurtleView::release() {
+void Phase7_TurtleView::letGo() {
     const Holding held = holding_;
     holding_ = Holding::Nothing;
     if (!dragging_) return;

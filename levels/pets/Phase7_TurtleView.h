@@ -63,7 +63,7 @@ private:
     void pickTool(int k) override;
     int firstPickPrompt(int k) const override { return k <= kCloth ? k : 0; }
     void dragTo(engine::Vec2 finger) override;
-    void release() override;
+    void letGo() override;
 
     // The tools at work.
     void pluckThorns(engine::Vec2 finger);
