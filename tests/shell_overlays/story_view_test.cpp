@@ -62,7 +62,9 @@ TEST_F(StoryViewTest, EachLevelShowsItsPictureAndVoiceAndExitsAtItsDelay) {
         seconds(0.7f);
         EXPECT_EQ(intro->character()->getPosition(), engine::Vec2(1200, -200));
         EXPECT_TRUE(intro->backdrop()->isVisible());
-        if (intro->character()->isLoaded()) EXPECT_EQ(animationOnTrack1(intro), "idle");
+        if (intro->character()->isLoaded()) {
+            EXPECT_EQ(animationOnTrack1(intro), "idle");
+        }
     }
 }
 
@@ -72,7 +74,9 @@ TEST_F(StoryViewTest, CreationSilencesEarlierEffectsAndStartsTheLipSync) {
     EXPECT_TRUE(sound->effect(earlier)->stopped);
     EXPECT_EQ(intro->character()->getLocalZOrder(), 5);
     EXPECT_FLOAT_EQ(intro->character()->getScaleX(), 1.0f);
-    if (intro->character()->isLoaded()) EXPECT_EQ(animationOnTrack1(intro), "Lipsing");
+    if (intro->character()->isLoaded()) {
+        EXPECT_EQ(animationOnTrack1(intro), "Lipsing");
+    }
 }
 
 TEST_F(StoryViewTest, BackKeyCancelsWhatIsPendingAndLeavesIsPopupSet) {
@@ -98,7 +102,9 @@ TEST_F(StoryViewTest, BackKeyCancelsWhatIsPendingAndLeavesIsPopupSet) {
         EXPECT_EQ(host->keys, std::vector<int>{c.keyCode});  // the scene's handler runs too
         seconds(6);
         EXPECT_EQ(played("StorySnd2.mp3"), c.voicePlayed ? 1 : 0);
-        if (c.voicePlayed && c.keyCode == engine::kKeyBack) EXPECT_TRUE(sound->effects().back().stopped);
+        if (c.voicePlayed && c.keyCode == engine::kKeyBack) {
+            EXPECT_TRUE(sound->effects().back().stopped);
+        }
         EXPECT_EQ(isPopup, !c.exits);
     }
 }
