@@ -29,6 +29,10 @@ TEST_F(SelectionTest, FromTheMapTheIntroPlaysFirstBackFromAPetTheVoiceComesAtOnc
         Phase7_PetSelection* selection = open(c.fromMap);
         EXPECT_FALSE(isfromLevelScreen);
         EXPECT_EQ(selection->storyView() != nullptr, c.fromMap);
+        if (c.fromMap) {
+            until(c.introGoneAt - 0.05f);
+            EXPECT_NE(selection->storyView(), nullptr);
+        }
         until(std::max(c.voiceAt, c.introGoneAt) + 0.1f);
         const std::vector<double> voice = startTimes(kVoice);
         ASSERT_EQ(voice.size(), 1u);
