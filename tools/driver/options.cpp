@@ -35,9 +35,10 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 name = name.substr(0, eq);
             }
         }
-        const bool flag = name == "--help" || name == "-h" || name == "--headless";
+        const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--fullscreen" ||
+                          name == "--kiosk";
         const bool valued = name == "--script" || name == "--content" || name == "--writable" ||
-                            name == "--pictures" || name == "--seed" || name == "--window";
+                            name == "--pictures" || name == "--seed" || name == "--window" || name == "--record";
         if (!flag && !valued) {
             result.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'";
             return result;
@@ -54,6 +55,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             if (name == "--headless") o.headless = true;
+            else if (name == "--fullscreen") o.fullscreen = true;
+            else if (name == "--kiosk") o.kiosk = true;
             else o.help = true;
             continue;
         }
@@ -79,6 +82,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.writable = value;
         } else if (name == "--pictures") {
             o.pictures = value;
+        } else if (name == "--record") {
+            o.record = value;
         } else if (name == "--seed") {
             const auto seed = parseInteger(value, 0, UINT32_MAX);
             if (!seed) {
@@ -93,6 +98,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    if (!o.record.empty() && o.headless)
+        result.error = "--record writes down a session in the window; it cannot go with --headless or --script";
     return result;
 }
 
@@ -107,6 +114,13 @@ std::string usage(const std::string& program) {
            "  --pictures DIR    the photo album's folder (default: the user's pictures folder)\n"
            "  --seed N          seed of the random numbers (0 to 4294967295)\n"
            "  --window WxH      window size in pixels (default 1024x768)\n"
+           "  --fullscreen      fill the screen (F11 switches full screen on and off)\n"
+           "  --kiosk           full screen and locked for a child: the close button and the back\n"
+           "                    key on the title do nothing. A grown-up leaves by holding Esc\n"
+           "                    down for 3 seconds, alone (a countdown shows; any other key, a\n"
+           "                    click or a touch stops it), which a child is unlikely to do by chance\n"
+           "  --record FILE     write what is done in the window (touches, keys, waits, the seed)\n"
+           "                    to FILE as a scenario script; --script FILE replays it\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done (or the game ended itself), 1 an expectation or command failed,\n"
