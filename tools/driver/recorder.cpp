@@ -214,31 +214,47 @@ void ScriptRecorder::enterForeground() {
     line("foreground");
 }
 
+bool WindowRecording::open(const std::string& path, std::string& error) {
+    file_.open(path, std::ios::binary | std::ios::trunc);
+    if (!file_) error = "cannot write the recording " + path;
+    return bool(file_);
+}
+
+void WindowRecording::start(engine::platform::Frontend& frontend, uint32_t seed) {
+    // A save's completion then comes in the next frame, as in a replay.
+    engine::AsyncImageWriter::instance().setDeterministic(true);
+    recorder_ = std::make_unique<ScriptRecorder>(frontend.input().game(), file_);
+    recorder_->begin(seed);
+    frontend.input().setSink(recorder_.get());
+}
+
+void WindowRecording::finish(engine::platform::Frontend& frontend, const nlohmann::json& globals) {
+    if (!recorder_) return;
+    const engine::platform::KioskGate* gate = frontend.kioskGate();
+    const bool endedItself = director().hasEnded() && !(gate && gate->passed());
+    recorder_->finish(endedItself, runningSceneName(), globals);
+    frontend.input().setSink(nullptr);
+    recorder_.reset();
+    file_.close();
+}
+
+bool WindowRecording::whole() const { return !file_.fail(); }
+
 int runRecordedWindow(engine::Application& app, engine::platform::FrontendOptions options, const std::string& path,
                       uint32_t seed, std::function<nlohmann::json()> globals, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        err << "tandelo: cannot write the recording " << path << "\n";
+    WindowRecording recording;
+    std::string error;
+    if (!recording.open(path, error)) {
+        err << "tandelo: " << error << "\n";
         return 1;
     }
-    std::unique_ptr<ScriptRecorder> recorder;
     engine::platform::DesktopHooks hooks;
-    hooks.started = [&](engine::platform::Frontend& frontend) {
-        // A save's completion then comes in the next frame, as in a replay.
-        engine::AsyncImageWriter::instance().setDeterministic(true);
-        recorder = std::make_unique<ScriptRecorder>(frontend.input().game(), file);
-        recorder->begin(seed);
-        frontend.input().setSink(recorder.get());
-    };
+    hooks.started = [&](engine::platform::Frontend& frontend) { recording.start(frontend, seed); };
     hooks.finishing = [&](engine::platform::Frontend& frontend) {
-        if (!recorder) return;
-        const engine::platform::KioskGate* gate = frontend.kioskGate();
-        const bool endedItself = director().hasEnded() && !(gate && gate->passed());
-        recorder->finish(endedItself, runningSceneName(), globals ? globals() : nlohmann::json());
-        frontend.input().setSink(nullptr);
+        recording.finish(frontend, globals ? globals() : nlohmann::json());
     };
     const int status = engine::platform::runDesktop(app, std::move(options), hooks);
-    if (!file) {
+    if (!recording.whole()) {
         err << "tandelo: the recording " << path << " could not be written whole\n";
         return status == 0 ? 1 : status;
     }

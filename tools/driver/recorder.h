@@ -10,8 +10,9 @@
 // script. The file is written line by line, so that a crash still leaves what led to it.
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <functional>
-#include <iosfwd>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -69,7 +70,24 @@ std::string waitSeconds(uint64_t frames);
 // The `type` line for `text`, quoted when it must be; "" when no line can hold it.
 std::string typeLine(const std::string& text);
 
-// Runs the window (as runDesktop) with a recorder writing to `path`. Returns the exit status;
+// One recorded window session: the file, the recorder in front of the game's input, the end.
+class WindowRecording {
+public:
+    // Opens (and empties) the file; false with `error` when it cannot be written.
+    bool open(const std::string& path, std::string& error);
+    // Once the game runs in the window: the recorder goes in front of its input.
+    void start(engine::platform::Frontend& frontend, uint32_t seed);
+    // After the last frame, while the last scene still runs.
+    void finish(engine::platform::Frontend& frontend, const nlohmann::json& globals);
+    // False when a line could not be written.
+    bool whole() const;
+
+private:
+    std::ofstream file_;
+    std::unique_ptr<ScriptRecorder> recorder_;
+};
+
+// Runs the window (as runDesktop) with a recording written to `path`. Returns the exit status;
 // 1 with a message on `err` when the file cannot be written.
 int runRecordedWindow(engine::Application& app, engine::platform::FrontendOptions options, const std::string& path,
                       uint32_t seed, std::function<nlohmann::json()> globals, std::ostream& err);
