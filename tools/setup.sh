@@ -13,6 +13,7 @@ packages=(
   libpng-dev zlib1g-dev libfreetype-dev nlohmann-json3-dev libpugixml-dev
   googletest libgtest-dev libbenchmark-dev
   libcairo2-dev espeak-ng lame sox fonts-dejavu-core fonts-liberation2
+  file desktop-file-utils appstream default-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do
