@@ -28,6 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# TANDELO_PACKAGES_ONLY=1: the packages alone (tools/play.sh on a tree that is already there).
+[ "${TANDELO_PACKAGES_ONLY:-}" = 1 ] && exit 0
 
 cmake -S "$top" -B "$top/$build" -G Ninja "$@"
 # TANDELO_JOBS caps the build jobs on a machine shared with other work (default: every core).

@@ -1,5 +1,6 @@
 #include "engine/platform/kiosk_gate.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -69,30 +70,24 @@ int KioskGate::secondsLeft() const {
 
 void KioskGate::buildOverlay() {
     overlay_ = Node::create();
-    overlay_->addChild(solid({20, 24, 40}, 215));
-    Sprite* track = solid({90, 96, 120}, 255);
-    track->setTag(1);
-    overlay_->addChild(track);
-    Sprite* bar = solid({255, 214, 64}, 255);
-    overlay_->addChild(bar);
-    bar_ = bar;
-    // The system font: this text is the frontend's, not the game's content.
+    band_ = solid({20, 24, 40}, 215);
+    track_ = solid({90, 96, 120}, 255);
+    bar_ = solid({255, 214, 64}, 255);
+    // The system font: this text is the frontend's own, not the game's content.
     label_ = Label::create("", Font::fallbackPath(), 30);
     label_->setTextColor({255, 255, 255, 255});
-    overlay_->addChild(label_);
+    for (Node* piece : {band_, track_, bar_, static_cast<Node*>(label_)}) overlay_->addChild(piece);
 }
 
 void KioskGate::draw(Renderer& renderer, Size design) {
     if (!countdownShown()) return;
     if (!overlay_) buildOverlay();
     const float bottom = design.height - kBandHeight;
-    Node* band = overlay_->getChildren().front().get();
-    band->setPosition(0, bottom);
-    band->setScale(design.width, kBandHeight);
+    band_->setPosition(0, bottom);
+    band_->setScale(design.width, kBandHeight);
     const float barX = (design.width - kBarWidth) / 2, barY = bottom + 22;
-    Node* track = overlay_->getChildByTag(1);
-    track->setPosition(barX, barY);
-    track->setScale(kBarWidth, kBarHeight);
+    track_->setPosition(barX, barY);
+    track_->setScale(kBarWidth, kBarHeight);
     bar_->setPosition(barX, barY);
     bar_->setScale(kBarWidth * std::min(1.0f, held_ / kHoldSeconds), kBarHeight);
     const int left = secondsLeft();

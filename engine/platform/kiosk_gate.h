@@ -56,7 +56,9 @@ private:
     bool interrupted_ = false;
     bool passed_ = false;
     float held_ = 0;
-    RefPtr<Node> overlay_;
+    RefPtr<Node> overlay_;  // owns the pieces below
+    Node* band_ = nullptr;
+    Node* track_ = nullptr;
     Node* bar_ = nullptr;
     Label* label_ = nullptr;
     int shownSeconds_ = -1;
