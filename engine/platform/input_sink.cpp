@@ -25,6 +25,7 @@ bool GameInput::backKey() {
 bool GameInput::insertText(const std::string& utf8) { return textinput::insertText(utf8); }
 bool GameInput::deleteBackward() { return textinput::deleteBackward(); }
 bool GameInput::closeKeyboard() { return textinput::closeKeyboard(); }
+bool GameInput::setComposition(const std::string& utf8) { return textinput::setComposition(utf8); }
 
 void GameInput::enterBackground() {
     if (hooks_.enterBackground) hooks_.enterBackground();

@@ -28,6 +28,8 @@ public:
     virtual bool insertText(const std::string& utf8) = 0;
     virtual bool deleteBackward() = 0;
     virtual bool closeKeyboard() = 0;
+    // What an input method is composing, shown in the field until it commits the text.
+    virtual bool setComposition(const std::string& utf8) = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
     // The window loop calls this once per pass, after reading the window's events and before
@@ -48,6 +50,7 @@ public:
     bool insertText(const std::string& utf8) override;
     bool deleteBackward() override;
     bool closeKeyboard() override;
+    bool setComposition(const std::string& utf8) override;
     void enterBackground() override;
     void enterForeground() override;
 

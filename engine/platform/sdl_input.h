@@ -1,9 +1,9 @@
 #pragma once
 // Turns SDL events into what the game hears: the left mouse button as touch 0, touch-screen
 // fingers as further touches, the back key (Escape, the Android back key, and Backspace while
-// no text field is being typed in) as key code 6, text input for the active text field, and
-// minimising or losing focus as going to the background. All of it goes to an InputSink:
-// the game's own (GameInput) unless another is set.
+// no text field is being typed in) as key code 6, text input and the input method's composition
+// for the active text field, and minimising or losing focus as going to the background. All of
+// it goes to an InputSink: the game's own (GameInput) unless another is set.
 #include <cstdint>
 #include <map>
 

@@ -34,6 +34,7 @@ struct FakeGame : engine::platform::InputSink {
     bool insertText(const std::string& t) override { return typing && (heard.push_back("text " + t), true); }
     bool deleteBackward() override { return typing && (heard.push_back("erase"), true); }
     bool closeKeyboard() override { return typing && (heard.push_back("enter"), true); }
+    bool setComposition(const std::string&) override { return typing; }
     void enterBackground() override { Director::instance().pause(); }
     void enterForeground() override { Director::instance().resume(); }
 };

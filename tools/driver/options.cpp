@@ -38,7 +38,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--fullscreen" ||
                           name == "--kiosk";
         const bool valued = name == "--script" || name == "--content" || name == "--writable" ||
-                            name == "--pictures" || name == "--seed" || name == "--window" || name == "--record";
+                            name == "--pictures" || name == "--seed" || name == "--window" ||
+                            name == "--frame-stats" || name == "--record";
         if (!flag && !valued) {
             result.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'";
             return result;
@@ -84,6 +85,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.pictures = value;
         } else if (name == "--record") {
             o.record = value;
+        } else if (name == "--frame-stats") {
+            o.frameStats = value;
         } else if (name == "--seed") {
             const auto seed = parseInteger(value, 0, UINT32_MAX);
             if (!seed) {
@@ -100,6 +103,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     if (!o.record.empty() && o.headless)
         result.error = "--record writes down a session in the window; it cannot go with --headless or --script";
+    if (!o.frameStats.empty() && o.script.empty()) result.error = "--frame-stats needs --script";
     return result;
 }
 
@@ -121,6 +125,7 @@ std::string usage(const std::string& program) {
            "                    click or a touch stops it), which a child is unlikely to do by chance\n"
            "  --record FILE     write what is done in the window (touches, keys, waits, the seed)\n"
            "                    to FILE as a scenario script; --script FILE replays it\n"
+           "  --frame-stats FILE  with --script: one line of figures per frame into FILE, and a summary\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done (or the game ended itself), 1 an expectation or command failed,\n"

@@ -38,6 +38,8 @@ public:
     bool insertText(const std::string& utf8) override;
     bool deleteBackward() override;
     bool closeKeyboard() override;
+    // Shown, not written down: only what the input method commits changes the game.
+    bool setComposition(const std::string& utf8) override { return inner_.setComposition(utf8); }
     void enterBackground() override;
     void enterForeground() override;
     void beforeFrame() override;
