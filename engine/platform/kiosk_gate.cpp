@@ -12,14 +12,13 @@ namespace engine::platform {
 namespace {
 constexpr float kBandHeight = 120;
 constexpr float kBarWidth = 640, kBarHeight = 14;
+constexpr int kWhiteSide = 260;
 
-// A white square of one pixel, tinted and stretched into panels and bars.
-Sprite* solid(Color3B colour, uint8_t opacity) {
-    Image white;
-    white.width = white.height = 1;
-    white.pixels = {255, 255, 255, 255};
-    RefPtr<Picture> picture = Picture::fromImage(std::move(white), "kiosk-gate-solid");
-    Sprite* sprite = Sprite::createWithPicture(picture.get());
+// One white picture, tinted and stretched into the panel and the bars. It is bigger than the
+// renderer packs into shared atlas pages, so that sending it up never writes into a page the
+// frame before is still drawing from (a long wait on a software renderer).
+Sprite* solid(Picture* white, Color3B colour, uint8_t opacity) {
+    Sprite* sprite = Sprite::createWithPicture(white);
     sprite->setAnchorPoint({0, 0});
     sprite->setColor(colour);
     sprite->setOpacity(opacity);
@@ -28,7 +27,10 @@ Sprite* solid(Color3B colour, uint8_t opacity) {
 }  // namespace
 
 KioskGate::KioskGate(std::function<void()> passed, std::string appName)
-    : onPassed_(std::move(passed)), appName_(std::move(appName)) {}
+    : onPassed_(std::move(passed)), appName_(std::move(appName)) {
+    // Made now, so that the frame the countdown first shows in only sends pictures up.
+    buildOverlay();
+}
 
 KioskGate::~KioskGate() = default;
 
@@ -70,32 +72,39 @@ int KioskGate::secondsLeft() const {
 
 void KioskGate::buildOverlay() {
     overlay_ = Node::create();
-    band_ = solid({20, 24, 40}, 215);
-    track_ = solid({90, 96, 120}, 255);
-    bar_ = solid({255, 214, 64}, 255);
-    // The system font: this text is the frontend's own, not the game's content.
-    label_ = Label::create("", Font::fallbackPath(), 30);
-    label_->setTextColor({255, 255, 255, 255});
-    for (Node* piece : {band_, track_, bar_, static_cast<Node*>(label_)}) overlay_->addChild(piece);
+    Image white;
+    white.width = white.height = kWhiteSide;
+    white.pixels.assign(size_t(kWhiteSide) * kWhiteSide * 4, 255);
+    RefPtr<Picture> picture = Picture::fromImage(std::move(white), "kiosk-gate-white");
+    band_ = solid(picture.get(), {20, 24, 40}, 215);
+    track_ = solid(picture.get(), {90, 96, 120}, 255);
+    bar_ = solid(picture.get(), {255, 214, 64}, 255);
+    for (Node* piece : {band_, track_, bar_}) overlay_->addChild(piece);
+    for (int left = 1; left <= 3; ++left) {
+        // The system font: this text is the frontend's own, not the game's content.
+        Label* label = Label::create("Keep holding Esc to close " + appName_ + ":  " + std::to_string(left),
+                                     Font::fallbackPath(), 30);
+        label->setTextColor({255, 255, 255, 255});
+        overlay_->addChild(label);
+        labels_[left - 1] = label;
+    }
 }
 
 void KioskGate::draw(Renderer& renderer, Size design) {
     if (!countdownShown()) return;
-    if (!overlay_) buildOverlay();
     const float bottom = design.height - kBandHeight;
     band_->setPosition(0, bottom);
-    band_->setScale(design.width, kBandHeight);
+    const float unit = 1.0f / float(kWhiteSide);
+    band_->setScale(design.width * unit, kBandHeight * unit);
     const float barX = (design.width - kBarWidth) / 2, barY = bottom + 22;
     track_->setPosition(barX, barY);
-    track_->setScale(kBarWidth, kBarHeight);
+    track_->setScale(kBarWidth * unit, kBarHeight * unit);
     bar_->setPosition(barX, barY);
-    bar_->setScale(kBarWidth * std::min(1.0f, held_ / kHoldSeconds), kBarHeight);
-    const int left = secondsLeft();
-    if (left != shownSeconds_) {
-        shownSeconds_ = left;
-        label_->setString("Keep holding Esc to close " + appName_ + ":  " + std::to_string(left));
+    bar_->setScale(kBarWidth * std::min(1.0f, held_ / kHoldSeconds) * unit, kBarHeight * unit);
+    for (int i = 0; i < 3; ++i) {
+        labels_[i]->setVisible(i + 1 == secondsLeft());
+        labels_[i]->setPosition(design.width / 2, bottom + 78);
     }
-    label_->setPosition(design.width / 2, bottom + 78);
     overlay_->visit(renderer, Affine::identity());
 }
 

@@ -60,8 +60,9 @@ private:
     Node* band_ = nullptr;
     Node* track_ = nullptr;
     Node* bar_ = nullptr;
-    Label* label_ = nullptr;
-    int shownSeconds_ = -1;
+    // One label per second left: a picture that changes while it is on screen costs the GL
+    // driver a wait for the frame before (a long one on a software renderer).
+    Label* labels_[3] = {};
 };
 
 }  // namespace engine::platform
