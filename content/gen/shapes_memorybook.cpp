@@ -310,7 +310,7 @@ void petPhotoFrame(Canvas& c) {
 }
 
 // A whole pet sitting on the ground near the bottom: 1 a cat, 2 a dog, 3 a turtle.
-void pet(Canvas& c) {
+void bookPet(Canvas& c) {
     cairo_t* cr = c.cr;
     const int kind = (std::max(c.index, 1) - 1) % 3 + 1;
     const double w = c.w, h = c.h;
@@ -378,7 +378,7 @@ void addMemoryBookShapes(ShapeTable& t) {
     t["timetable_board"] = timetableBoard;
     t["subject_card"] = subjectCard;
     t["pet_photo_frame"] = petPhotoFrame;
-    t["pet"] = pet;
+    t["book_pet"] = bookPet;
     t["camera_button"] = cameraButton;
 }
 
