@@ -62,7 +62,8 @@ void Phase5_SchoolMemoryBook::createCharacter(float) {
     TouchOn();
 }
 
-// Box 4: the page grows with one pet and one child in the frame.
+// Box 4: the page grows with one pet and one child in the frame. It waits while the time table
+// is on its way in or out.
 void Phase5_SchoolMemoryBook::openPhotoPage() {
     if (photoLayer_->getNumberOfRunningActions() > 0 || timeTableLayer_->getScale() != 0) return;
     photoLayer_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(0.5f, 1.0f)));

@@ -51,7 +51,10 @@ void Phase5_SchoolMemoryBook::buildTimeTablePage() {
 }
 
 // Box 3. Touching it again while the page still grows starts the opening over and deals again.
+// While the photo page is on its way in (or out) it waits: two pages at once would hide one
+// under the other.
 void Phase5_SchoolMemoryBook::openTimeTable() {
+    if (photoLayer_->getScale() != 0) return;
     timeTableLayer_->stopAllActions();
     timeTableLayer_->runAction(engine::EaseBackOut::create(engine::ScaleTo::create(kOpenFor, 1.0f)));
     scheduleOnce(&Phase5_SchoolMemoryBook::rndmPeriodGen, kDealAfter);

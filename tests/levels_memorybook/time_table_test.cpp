@@ -158,15 +158,18 @@ TEST_F(MemoryBookTest, TouchingBox3AgainWhileThePageGrowsDealsAgain) {
     until(float(again) + 1.5f);
     EXPECT_EQ(played("general_click.mp3"), 2);
     EXPECT_EQ(played("Arrange the subjects in the time table.mp3"), 1);
-    // And the photo page stays shut while the time table is on its way in.
-    TearDown();
-    SetUp();
-    startAfterIntro();
-    tap(kBoxAt[3]);
-    tap(kBoxAt[4]);
-    seconds(0.6f);
-    EXPECT_EQ(book->photoPage()->getScale(), 0);
-    EXPECT_EQ(book->timeTablePage()->getScale(), 1);
+    // One page at a time: a box touched while the other page is on its way in does nothing.
+    for (int first : {3, 4}) {
+        SCOPED_TRACE(first);
+        TearDown();
+        SetUp();
+        startAfterIntro();
+        tap(kBoxAt[first]);
+        tap(kBoxAt[7 - first]);
+        seconds(0.6f);
+        EXPECT_EQ(book->timeTablePage()->getScale(), first == 3 ? 1 : 0);
+        EXPECT_EQ(book->photoPage()->getScale(), first == 4 ? 1 : 0);
+    }
 }
 
 }  // namespace
