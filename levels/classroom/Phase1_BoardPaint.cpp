@@ -8,6 +8,7 @@
 #include "engine/input/events.h"
 #include "engine/render/clipping_node.h"
 #include "engine/render/render_target.h"
+#include "levels/painting/BrushCanvas.h"
 #include "shell/SpriteMask.h"
 
 using namespace engine;
@@ -49,12 +50,14 @@ bool Phase1_BoardPaint::init() {
     if (!GameLayer::init()) return false;
     registerKeyListener();
     computeScaleFactors();
-    self_ = std::make_shared<Phase1_BoardPaint*>(this);
 
     Sprite* backdrop = addSprite("CV_TransparentBG.png", kCentre.x, kCentre.y);
     // Drawn with the compositor's erase blend: it clears the room under the board.
     Sprite* boardMask = addSprite(kBoardPicture, kBoardAt.x, kBoardAt.y);
     board_ = addSprite(kBoardPicture, kBoardAt.x, kBoardAt.y);
+    // The chalk tip at half its size, whatever the factors.
+    canvas_ = BrushCanvas::create("P1_Dot.png", 0.5f);
+    addChild(canvas_, 1);
 
     // Laid over the canvas, the backdrop with the board cut out covers paint outside the board.
     compositor_ = SpriteMask::createMaskForObject(backdrop, boardMask);
@@ -148,9 +151,12 @@ void Phase1_BoardPaint::pageTo(bool second) {
 
 // --- touch move: drawing ---
 
+// The duster wipes the canvas under its dots; a chalk paints them in its colour.
 void Phase1_BoardPaint::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (!chalkChosen || touches.empty()) return;
     isBoardPainted = true;
+    const BrushCanvas::Ink ink = dusterOn ? BrushCanvas::Ink::eraser() : BrushCanvas::Ink::tinted(chalkColour(chalk));
+    canvas_->paintMove(touches[0]->getPreviousLocation(), touches[0]->getLocation(), ink);
 }
 
 // --- closing ---
@@ -169,15 +175,8 @@ void Phase1_BoardPaint::saveBoard(float) {
     closing = true;
     // Only pictures nothing shows any more go: the room below stays as it is.
     PictureCache::instance().dropUnused();
-    duster_->setVisible(false);
-    close_->setVisible(false);
-    RenderTarget* snapshot = RenderTarget::create(1024, 768);
-    snapshot->begin();
-    snapshot->visitNode(this);
-    snapshot->end();
-    snapshot->saveToFile("FullScreen1.png", completion(&Phase1_BoardPaint::snapshot_));
-    duster_->setVisible(true);
-    close_->setVisible(true);
+    RenderTarget* snapshot = BrushCanvas::snapshot({this}, {duster_, close_});
+    canvas_->saveSnapshot(snapshot, "FullScreen1.png", completion(&Phase1_BoardPaint::snapshot_));
     waitFor(snapshot_, kStepDelay, "snapshot delay");
 }
 
@@ -209,7 +208,7 @@ void Phase1_BoardPaint::cropBoard(float) {
     crop->visitNode(clip);
     crop->end();
     crop->flushNow();
-    crop->saveToFile("PaintedBoard.png", completion(&Phase1_BoardPaint::crop_));
+    canvas_->saveSnapshot(crop, "PaintedBoard.png", completion(&Phase1_BoardPaint::crop_));
     clip->setVisible(false);
     waitFor(crop_, kStepDelay, "crop delay");
 }
@@ -220,15 +219,11 @@ void Phase1_BoardPaint::removePaintView(float) {
 }
 
 std::function<void(bool, const std::string&)> Phase1_BoardPaint::completion(PendingWrite Phase1_BoardPaint::*write) {
-    std::weak_ptr<Phase1_BoardPaint*> alive = self_;
-    return [alive, write](bool ok, const std::string& fullPath) {
-        const auto self = alive.lock();
-        if (!self) return;
-        Phase1_BoardPaint* overlay = *self;
-        if (write == &Phase1_BoardPaint::snapshot_ && ok) overlay->snapshotPath = fullPath;
+    return [this, write](bool ok, const std::string& fullPath) {
+        if (write == &Phase1_BoardPaint::snapshot_ && ok) snapshotPath = fullPath;
         // A board that could not be written is not hung (the writer has logged why).
         if (write == &Phase1_BoardPaint::crop_ && !ok) isBoardPainted = false;
-        overlay->writeDone(overlay->*write, ok);
+        writeDone(this->*write, ok);
     };
 }
 

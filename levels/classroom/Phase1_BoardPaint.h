@@ -6,12 +6,12 @@
 // isPaintOpen and isBoardPainted; the decoration scene then hangs the picture.
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameLayer.h"
 
+class BrushCanvas;
 class SpriteMask;
 
 class Phase1_BoardPaint : public GameLayer {
@@ -60,6 +60,7 @@ public:
     engine::Sprite* previousButton() const { return previous_; }
     engine::Sprite* closeButton() const { return close_; }
     engine::Sprite* board() const { return board_; }
+    BrushCanvas* canvas() const { return canvas_; }
     SpriteMask* compositor() const { return compositor_; }
 
 private:
@@ -74,7 +75,7 @@ private:
     void writeDone(PendingWrite& write, bool ok);
     void delayDone(PendingWrite& write);
     void waitFor(PendingWrite& write, float delay, const char* key);
-    // The completion of a save into the writable folder, safe to run after the overlay is gone.
+    // The completion of a save into the writable folder (called only while the canvas exists).
     std::function<void(bool, const std::string&)> completion(PendingWrite Phase1_BoardPaint::*write);
 
     void pageTo(bool second);
@@ -87,10 +88,9 @@ private:
     std::string snapshotPath;
     PendingWrite snapshot_{&Phase1_BoardPaint::cropBoard};
     PendingWrite crop_{&Phase1_BoardPaint::removePaintView};
-    // Write completions may arrive after the overlay has gone (the back key leaves the scene).
-    std::shared_ptr<Phase1_BoardPaint*> self_;
 
     engine::Sprite* board_ = nullptr;
+    BrushCanvas* canvas_ = nullptr;
     SpriteMask* compositor_ = nullptr;
     engine::Sprite* next_ = nullptr;
     engine::Sprite* previous_ = nullptr;
