@@ -111,8 +111,11 @@ protected:
 
     // --- the decoration ---
 
+    // As the first scene, or in place of the running one (in the next frame).
     void startDecoration() {
-        director().runWithScene(Phase1_ClassDecorView::createScene());
+        engine::Scene* scene = Phase1_ClassDecorView::createScene();
+        director().runWithScene(scene);
+        if (director().getRunningScene() != scene) frames(1);
         room = dynamic_cast<Phase1_ClassDecorView*>(director().getRunningScene()->mainLayer());
         ASSERT_TRUE(room);
     }
