@@ -1,5 +1,6 @@
 #include "levels/classroom/Phase1_ClassDecorView.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/GameState.h"
@@ -225,9 +226,11 @@ bool Phase1_ClassDecorView::openBlackboard(Vec2 at) {
     setDesignScale(blackboard_);
     engine::audio().playEffect(kButtons);
     blackboard_->setOpacity(kBlackboardOpened);  // it opens once per visit
-    isPaintOpen = true;
-    if (Phase1_BoardPaint* overlay = Phase1_BoardPaint::create()) addChild(overlay, 100);
     boardOpened = 1;
+    Phase1_BoardPaint* overlay = Phase1_BoardPaint::create();
+    if (!overlay) return true;  // nothing to wait for: the room keeps answering
+    isPaintOpen = true;
+    addChild(overlay, 100);
     return true;
 }
 
@@ -384,13 +387,15 @@ void Phase1_ClassDecorView::onTouchesMoved(const std::vector<Touch*>& touches, E
 
 // The held letter's test rectangle starts at its centre and spans half its picture less 100
 // points on each axis (so it may have a negative size); it meets a grid letter's box unless one
-// ends (origin + size) before the other's origin, on either axis.
+// ends (origin + size) before the other's origin, on either axis. A picture too small for that
+// rule ever to hold (the placeholder of a missing file) spans no less than minus half the box,
+// so a letter dropped on the middle of its place is still taken.
 bool Phase1_ClassDecorView::takes(const Sprite* grid, const Sprite* held) const {
     const Vec2 origin = held->getPosition();
     const engine::Size picture = held->getContentSize();
-    const float width = picture.width / 2 - 100 * horizontalFactor;
-    const float height = picture.height / 2 - 100 * verticalFactor;
     const Rect box = grid->getBoundingBox();
+    const float width = std::max(picture.width / 2 - 100 * horizontalFactor, -box.size.width / 2);
+    const float height = std::max(picture.height / 2 - 100 * verticalFactor, -box.size.height / 2);
     return !(origin.x + width < box.minX() || box.maxX() < origin.x || origin.y + height < box.minY() ||
              box.maxY() < origin.y);
 }

@@ -34,10 +34,6 @@ protected:
         startDecoration();
         frames(1);
     }
-    void TearDown() override {
-        engine::AsyncImageWriter::instance().setDeterministic(true);
-        ClassroomTest::TearDown();
-    }
 
     // A stroke of `steps` moves of more than a point each.
     void stroke(Vec2 from, Vec2 to, int steps = 12) { drag(from, to, steps); }

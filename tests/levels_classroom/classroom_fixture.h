@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/input/events.h"
+#include "engine/render/async_image_writer.h"
 #include "engine/render/picture.h"
 #include "levels/classroom/Phase1_BoardPaint.h"
 #include "levels/classroom/Phase1_ClassCleanView.h"
@@ -43,6 +44,9 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         writable = pattern;
         engine::paths::setWritableFolder(writable);
+        // Picture writes complete in the frame after they are asked for, as in headless runs,
+        // whether or not a renderer is open.
+        engine::AsyncImageWriter::instance().setDeterministic(true);
     }
 
     void TearDown() override {

@@ -2,6 +2,10 @@
 // title screen, level map and level, as the game binary runs them. Each frame the scenes are
 // watched, so a script whose `expect` lines pass but that skips a step fails here: the stages
 // seen, the voices in order, the choices applied, the puzzle, the board hung and its pixels.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "classroom_fixture.h"
 #include "shell/LevelScreen.h"
 #include "shell/MainScreen.h"
@@ -34,6 +38,7 @@ protected:
         } else if (auto* decorating = dynamic_cast<Phase1_ClassDecorView*>(layer)) {
             room = decorating;
             if (decorating->boardOverlay()) overlaySeen = true;
+
         }
     }
 
@@ -113,6 +118,44 @@ TEST_F(ClassroomScenarioTest, PlaythroughFromTheMapThroughCleaningAndDecorationB
     if (haveContent) {
         EXPECT_EQ(problems(), "");
     }
+}
+
+// The playthrough on a content folder with some of the level's files missing or broken: each
+// is logged once, shows its placeholder (or stays silent), and the level still plays to its end.
+// No renderer: the blackboard's pictures cannot be written, so no board is hung.
+TEST_F(ClassroomScenarioTest, MissingAndBrokenFilesAreLoggedAndTheLevelPlaysToItsEnd) {
+    if (!haveContent) GTEST_SKIP() << "no generated content";
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(writable) / "content";
+    fs::create_directory(content);
+    const std::vector<std::string> missing = {"P1_Alphabet_4.png", "Phase1_TableBook1.png", "2_decorate the floor.mp3"};
+    const std::vector<std::string> broken = {"Phase1_Broom.png", "P1_Wall5.png", "broomDust (6).plist"};
+    for (const auto& entry : fs::directory_iterator(contentFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (std::count(missing.begin(), missing.end(), name)) continue;
+        if (std::count(broken.begin(), broken.end(), name)) {
+            std::ofstream(content / name) << "not what it says it is";
+            continue;
+        }
+        fs::create_symlink(entry.path(), content / name);
+    }
+    engine::paths::setContentFolder(content.string());
+    engine::log::clearProblems();
+
+    std::string messages;
+    const int status = run("playthrough.txt", messages);
+    engine::paths::setContentFolder(contentFolder);
+    ASSERT_EQ(status, tandelo::driver::kStatusOk) << messages;
+    EXPECT_EQ(stages, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->progress().allDone, 1);
+    EXPECT_FALSE(room->paintedBoard());
+    for (const auto& names : {missing, broken})
+        for (const std::string& name : names) {
+            int lines = 0;
+            for (const auto& problem : engine::log::problems()) lines += problem.message.find(name) != std::string::npos;
+            EXPECT_EQ(lines, 1) << name << "\n" << problems();
+        }
 }
 
 TEST_F(ClassroomScenarioTest, TheBackKeyMidCleaningLeavesForTheMap) {
