@@ -133,22 +133,26 @@ void foodScrap(Canvas& c) {
     }
 }
 
-// A classroom chair lying on its back.
+// A classroom chair knocked over: the upright chair turned onto its back, legs to the right.
 void fallenChair(Canvas& c) {
     cairo_t* cr = c.cr;
     Rgba wood = c.colour(0, "#FF8A65");
-    double w = c.w, h = c.h;
-    roundedRect(cr, w * 0.02, h * 0.45, w * 0.42, h * 0.5, 8);  // back rest on the floor
+    // The chair's own frame: w × h upright, drawn turned a quarter to the left into c.w × c.h.
+    const double w = c.h, h = c.w, leg = w * 0.09;
+    cairo_save(cr);
+    cairo_translate(cr, 0, c.h);
+    cairo_rotate(cr, -M_PI / 2);
+    roundedRect(cr, w * 0.15, h * 0.02, w * 0.7, h * 0.42, 8);  // back rest
     fillAndOutline(c, wood);
-    roundedRect(cr, w * 0.42, h * 0.58, w * 0.14, h * 0.38, 4);  // seat, seen edge on
-    fillAndOutline(c, lighter(wood, 0.1));
-    for (double y : {h * 0.12, h * 0.42}) {  // legs up in the air
-        cairo_rectangle(cr, w * 0.52, y, w * 0.45, h * 0.1);
+    for (double x : {w * 0.14, w * 0.86 - leg}) {
+        cairo_rectangle(cr, x, h * 0.55, leg, h * 0.43);
         fillAndOutline(c, darker(wood, 0.25));
     }
+    roundedRect(cr, w * 0.06, h * 0.46, w * 0.88, h * 0.13, 5);  // seat
+    fillAndOutline(c, lighter(wood, 0.1));
+    cairo_restore(cr);
 }
 
-// A row of pupils' desks; the colours restyle it.
 // Without colours the index picks them.
 void deskRow(Canvas& c) {
     cairo_t* cr = c.cr;
