@@ -1,6 +1,7 @@
 #include "levels/classroom/Phase1_ClassDecorView.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/GameState.h"
@@ -42,6 +43,7 @@ constexpr Vec2 kBoardAt{575, 532};
 constexpr float kBoardScaleX = 0.56f, kBoardScaleY = 0.55f;
 constexpr uint8_t kDimmed = 150;
 constexpr uint8_t kBlackboardOpened = 250;
+constexpr const char* kPaintedBoard = "PaintedBoard.png";  // written by the blackboard overlay
 
 const char* const kInstruction[] = {
     "",
@@ -53,8 +55,12 @@ const char* const kInstruction[] = {
 constexpr const char* kButtons = "buttons.mp3";
 
 std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
+// Choice j of topic d (1 walls, 2 floors, 3 desks) shows picture j of its topic's row.
 std::string thumbnail(int topic, int choice) {
-    return "P1_Thumb" + std::to_string(topic) + "_" + std::to_string(choice) + ".png";
+    static const char* const kRows[] = {"P1_Thumb1_%d.png", "P1_Thumb2_%d.png", "P1_Thumb3_%d.png"};
+    char name[32];
+    std::snprintf(name, sizeof name, kRows[topic - 1], choice);
+    return name;
 }
 }  // namespace
 
@@ -187,7 +193,7 @@ void Phase1_ClassDecorView::changeBoard(float) {
     isBoardPainted = false;
     const std::string& folder = engine::paths::writableFolder();
     const engine::RefPtr<engine::Picture> picture =
-        folder.empty() ? engine::RefPtr<engine::Picture>{} : Phase1_BoardPaint::readBack(folder + "/PaintedBoard.png");
+        folder.empty() ? engine::RefPtr<engine::Picture>{} : Phase1_BoardPaint::readBack(folder + "/" + kPaintedBoard);
     if (!picture) return;
     Sprite* board = Sprite::createWithPicture(picture.get());
     board->setScale(kBoardScaleX * horizontalFactor, kBoardScaleY * verticalFactor);
@@ -220,18 +226,17 @@ void Phase1_ClassDecorView::onTouchesBegan(const std::vector<Touch*>& touches, E
     }
 }
 
-bool Phase1_ClassDecorView::openBlackboard(Vec2 at) {
-    if (blackboard_->getOpacity() != 255 || !blackboard_->getBoundingBox().containsPoint(at)) return false;
+void Phase1_ClassDecorView::openBlackboard(Vec2 at) {
+    if (blackboard_->getOpacity() != 255 || !blackboard_->getBoundingBox().containsPoint(at)) return;
     blackboard_->stopAllActions();
     setDesignScale(blackboard_);
     engine::audio().playEffect(kButtons);
     blackboard_->setOpacity(kBlackboardOpened);  // it opens once per visit
     boardOpened = 1;
     Phase1_BoardPaint* overlay = Phase1_BoardPaint::create();
-    if (!overlay) return true;  // nothing to wait for: the room keeps answering
+    if (!overlay) return;  // nothing to wait for: the room keeps answering
     isPaintOpen = true;
     addChild(overlay, 100);
-    return true;
 }
 
 void Phase1_ClassDecorView::pulse(Sprite* button, float to, float back) const {
@@ -335,10 +340,11 @@ void Phase1_ClassDecorView::pageChoices(Vec2 at) {
             shrink = topic == 3 ? static_cast<engine::ActionInterval*>(engine::EaseBackOut::create(shrink))
                                 : engine::EaseBackIn::create(shrink);
             engine::ActionInterval* grow = engine::EaseBackOut::create(factorScale(0.2f));
-            const bool shown = j == 5 || (j == 6 && topic == 3);
+            // Choice 5 shrinks with the others (it is at 0 already) and grows back; a sixth desk
+            // only grows.
             if (j <= 4) choiceButtons_[j - 1]->runAction(shrink);
             else if (j == 5) choiceButtons_[j - 1]->runAction(engine::Sequence::create({shrink, grow}));
-            else if (shown) choiceButtons_[j - 1]->runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), grow}));
+            else if (topic == 3) choiceButtons_[j - 1]->runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), grow}));
         }
     } else if (previous_->getOpacity() == 255 && previous_->getBoundingBox().containsPoint(at)) {
         engine::audio().playEffect(kButtons);

@@ -74,7 +74,7 @@ private:
     void buildPopup();
 
     // Touch down, by what is in place.
-    bool openBlackboard(engine::Vec2 at);
+    void openBlackboard(engine::Vec2 at);
     void chooseTopic(engine::Vec2 at);
     void chooseStyle(engine::Vec2 at);
     void pageChoices(engine::Vec2 at);
