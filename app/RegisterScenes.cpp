@@ -3,6 +3,7 @@
 #include "app/SceneRouter.h"
 #include "levels/canteen/Phase6_CanteenView.h"
 #include "levels/classroom/Phase1_ClassCleanView.h"
+#include "levels/classroom/Phase1_ClassDecorView.h"
 #include "levels/diary/Phase3_MyDiary.h"
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
 #include "levels/pets/Phase7_CatView.h"
@@ -27,6 +28,7 @@ void registerGameScenes() {
     router::registerScene("Phase6_CanteenView", &Phase6_CanteenView::createScene);
     router::registerScene("Phase4_MainRoom", &Phase4_MainRoom::createScene);
     router::registerScene("Phase1_ClassCleanView", &Phase1_ClassCleanView::createScene);
+    router::registerScene("Phase1_ClassDecorView", &Phase1_ClassDecorView::createScene);
     router::registerScene("Phase3_MyDiary", &Phase3_MyDiary::createScene);
     router::registerScene("Phase7_PetSelection", &Phase7_PetSelection::createScene);
     router::registerScene("Phase7_CatView", &Phase7_CatView::createScene);

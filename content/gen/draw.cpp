@@ -63,6 +63,7 @@ const ShapeTable& shapeTable() {
         addCharacterShapes(t);
         addDiaryShapes(t);
         addPetShapes(t);
+        addClassroomShapes(t);
         addMemoryBookShapes(t);
         return t;
     }();

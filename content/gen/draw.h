@@ -64,6 +64,7 @@ void addMapShapes(ShapeTable& table);
 void addCharacterShapes(ShapeTable& table);
 void addDiaryShapes(ShapeTable& table);
 void addPetShapes(ShapeTable& table);
+void addClassroomShapes(ShapeTable& table);
 void addMemoryBookShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
