@@ -154,7 +154,7 @@ void puzzlePicture(Canvas& c) {
 }
 
 // A square letter tile hanging from a loop of string at its top centre.
-void letterTile(Canvas& c) {
+void hangingTile(Canvas& c) {
     cairo_t* cr = c.cr;
     const std::string text = c.fields && c.fields->contains("text") ? (*c.fields)["text"].get<std::string>() : "ABC123";
     const size_t i = size_t(std::max(c.index, 1) - 1) % text.size();
@@ -374,7 +374,7 @@ void addMemoryBookShapes(ShapeTable& t) {
     t["timetable_icon"] = timetableIcon;
     t["pet_face"] = petFace;
     t["puzzle_picture"] = puzzlePicture;
-    t["letter_tile"] = letterTile;
+    t["hanging_tile"] = hangingTile;
     t["timetable_board"] = timetableBoard;
     t["subject_card"] = subjectCard;
     t["pet_photo_frame"] = petPhotoFrame;
