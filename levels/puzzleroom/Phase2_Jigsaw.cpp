@@ -177,12 +177,12 @@ void Phase2_Jigsaw::touchMove(Vec2 at) {
     const engine::Rect box = thumbnail->getBoundingBox();
     for (int k = 1; k <= kPieces; ++k) {
         if (!box.intersectsRect(dropRect(k)) || pieces_[k - 1]->getTag() != thumbnail->getTag()) continue;
-        place(k);
+        placePiece(k);
         return;
     }
 }
 
-void Phase2_Jigsaw::place(int k) {
+void Phase2_Jigsaw::placePiece(int k) {
     Sprite* piece = pieces_[k - 1];
     engine::audio().playEffect("put sound.mp3");
     counter_->setString(std::to_string(current_));

@@ -61,7 +61,7 @@ protected:
 private:
     std::string pictureName(const char* stem, int k) const;
     engine::Sprite* head() const { return thumbnails_[current_ - 1]; }
-    void place(int k);
+    void placePiece(int k);
     void moveToPlace(int i, int p);
 
     engine::Sprite* picture_ = nullptr;
