@@ -1,7 +1,5 @@
 #include "levels/puzzleroom/Phase2_CountNumber.h"
 
-#include <string>
-
 #include "app/GameState.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/random.h"
@@ -21,9 +19,6 @@ constexpr Vec2 kNumberAt[] = {{866, 670}, {876, 537}, {888, 402}, {885, 263}};
 constexpr int kNumberTag[] = {3, 4, 2, 1};
 constexpr Vec2 kProbeStart{508, 438};
 
-std::string numbered(const char* stem, int a, int b) {
-    return stem + std::to_string(a) + "_" + std::to_string(b) + ".png";
-}
 }  // namespace
 
 Phase2_CountNumber::~Phase2_CountNumber() = default;
@@ -37,11 +32,11 @@ void Phase2_CountNumber::buildPuzzle() {
 
     const int category = whichCountNoCategory;
     for (int k = 1; k <= kGroups; ++k) {
-        objects_[k - 1] = addToPanel(numbered("P2_CountNo_Obj", category, k), kObjectAt[category - 1][k - 1]);
+        objects_[k - 1] = addToPanel(pictureName("P2_CountNo_Obj%d_%d.png", category, k), kObjectAt[category - 1][k - 1]);
         objects_[k - 1]->setTag(k);
-        lines_[k - 1] = addToPanel(numbered("P2_CountNo_Lines", 1, k), kLineAt[k - 1], 2);
+        lines_[k - 1] = addToPanel(pictureName("P2_CountNo_Lines1_%d.png", k), kLineAt[k - 1], 2);
         lines_[k - 1]->setVisible(false);
-        numbers_[k - 1] = addToPanel(numbered("P2_CountNo_Numbers", category, k), kNumberAt[k - 1]);
+        numbers_[k - 1] = addToPanel(pictureName("P2_CountNo_Numbers%d_%d.png", category, k), kNumberAt[k - 1]);
     }
     for (int place = 1; place <= kGroups; ++place) numbers_[place - 1]->setTag(kNumberTag[place - 1]);
 

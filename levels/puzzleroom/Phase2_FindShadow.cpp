@@ -1,7 +1,5 @@
 #include "levels/puzzleroom/Phase2_FindShadow.h"
 
-#include <string>
-
 #include "engine/actions/actions.h"
 #include "engine/actions/easing.h"
 #include "engine/audio/audio_service.h"
@@ -19,7 +17,6 @@ constexpr int kObjectZ = 2;
 // would fight the finger and could leave a matched object at home).
 constexpr int kFlightTag = 7;
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 }  // namespace
 
 Phase2_FindShadow::~Phase2_FindShadow() = default;
@@ -28,9 +25,9 @@ Vec2 Phase2_FindShadow::home(int k) const { return designPoint(kHome[k - 1].x, k
 
 void Phase2_FindShadow::buildPuzzle() {
     for (int k = 1; k <= kObjects; ++k) {
-        objects_[k - 1] = addToPanel(numbered("P2_FindShadow_Obj", k), kHome[k - 1], kObjectZ);
+        objects_[k - 1] = addToPanel(pictureName("P2_FindShadow_Obj%d.png", k), kHome[k - 1], kObjectZ);
         objects_[k - 1]->setTag(k);
-        shadows_[k - 1] = addToPanel(numbered("P2_FindShadow_Shadow", k), kShadowAt[k - 1], 0);
+        shadows_[k - 1] = addToPanel(pictureName("P2_FindShadow_Shadow%d.png", k), kShadowAt[k - 1], 0);
         shadows_[k - 1]->setTag(k);
     }
     probe_ = addToPanel("dot.png", kProbeStart);

@@ -41,16 +41,12 @@ Phase2_Jigsaw::~Phase2_Jigsaw() = default;
 
 void Phase2_Jigsaw::chooseCategory() { whichJigsawCategory = engine::random::uniformInt(1, 3); }
 
-std::string Phase2_Jigsaw::pictureName(const char* stem, int k) const {
-    return stem + std::to_string(whichJigsawCategory) + "_" + std::to_string(k) + ".png";
-}
-
 void Phase2_Jigsaw::buildPuzzle() {
     current_ = 1;
     for (int k = 1; k <= kPieces; ++k) targets_[k - 1] = designPoint(kTargetAt[k - 1].x, kTargetAt[k - 1].y);
     for (int p = 1; p <= kPlaces; ++p) places_[p - 1] = designPoint(kPlaceAt[p - 1].x, kPlaceAt[p - 1].y);
 
-    picture_ = addToPanel("P2_JigsawFullImage" + std::to_string(whichJigsawCategory) + ".png", kPictureAt);
+    picture_ = addToPanel(pictureName("P2_JigsawFullImage%d.png", whichJigsawCategory), kPictureAt);
     picture_->setOpacity(kGuideOpacity);
 
     basket_ = addToPanel("Phase2_Basket.png", kBasketAt);
@@ -60,10 +56,10 @@ void Phase2_Jigsaw::buildPuzzle() {
         {engine::DelayTime::create(0.8f), engine::EaseBackOut::create(engine::MoveTo::create(1.0f, basketHome))}));
 
     for (int i = 1; i <= kPieces; ++i) {
-        Sprite* piece = addToPanel(pictureName("P2_JigsawUse", i), kTargetAt[i - 1]);
+        Sprite* piece = addToPanel(pictureName("P2_JigsawUse%d_%d.png", whichJigsawCategory, i), kTargetAt[i - 1]);
         piece->setTag(i);
         pieces_[i - 1] = piece;
-        Sprite* thumbnail = addToPanel(pictureName("P2_JigsawThumb", i), kPlaceAt[std::min(i, kPlaces) - 1], 5);
+        Sprite* thumbnail = addToPanel(pictureName("P2_JigsawThumb%d_%d.png", whichJigsawCategory, i), kPlaceAt[std::min(i, kPlaces) - 1], 5);
         thumbnail->setScale(horizontalFactor, 0);
         thumbnail->setOpacity(kWaitingOpacity);
         if (i > kPlaces) thumbnail->setPosition(kParked);
@@ -111,7 +107,7 @@ void Phase2_Jigsaw::Random_number(int count, int) {
         }
     } while (duplicateCount_ != 0);
     for (int i = 1; i <= count; ++i) {
-        thumbnails_[i - 1]->setTexture(pictureName("P2_JigsawThumb", permutation_[i - 1]));
+        thumbnails_[i - 1]->setTexture(pictureName("P2_JigsawThumb%d_%d.png", whichJigsawCategory, permutation_[i - 1]));
         thumbnails_[i - 1]->setTag(permutation_[i - 1]);
     }
 }

@@ -59,7 +59,6 @@ protected:
     void touchUp(engine::Vec2 at) override;
 
 private:
-    std::string pictureName(const char* stem, int k) const;
     engine::Sprite* head() const { return thumbnails_[current_ - 1]; }
     void placePiece(int k);
     void moveToPlace(int i, int p);

@@ -1,7 +1,5 @@
 #include "levels/puzzleroom/Phase2_SpotTheDiff.h"
 
-#include <string>
-
 #include "app/GameState.h"
 #include "engine/actions/actions.h"
 #include "engine/actions/easing.h"
@@ -32,7 +30,7 @@ Phase2_SpotTheDiff::~Phase2_SpotTheDiff() = default;
 void Phase2_SpotTheDiff::chooseCategory() { whichSpotDiffCategory = engine::random::uniformInt(1, 3); }
 
 std::string Phase2_SpotTheDiff::backgroundFile() const {
-    return "P2_SpotDiff_" + std::to_string(whichSpotDiffCategory) + ".png";
+    return pictureName("P2_SpotDiff_%d.png", whichSpotDiffCategory);
 }
 
 void Phase2_SpotTheDiff::buildPuzzle() {

@@ -15,6 +15,7 @@
 #include "levels/puzzleroom/Phase2_FindShadow.h"
 #include "levels/puzzleroom/Phase2_Jigsaw.h"
 #include "levels/puzzleroom/Phase2_SpotTheDiff.h"
+#include "levels/puzzleroom/PictureName.h"
 #include "shell/Particle.h"
 #include "shell/StoryView.h"
 #include "shell/setting_penal.h"
@@ -73,7 +74,6 @@ constexpr std::array<int, 2> kPairs[4] = {{1, 2}, {3, 4}, {2, 3}, {4, 1}};
 constexpr int kAlphabetTag = 1;
 constexpr int kNumberTag = 2;
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
 }  // namespace
 
 Phase4_MainRoom::~Phase4_MainRoom() = default;
@@ -126,8 +126,8 @@ void Phase4_MainRoom::buildRoom() {
         chairs_[i - 1] = addSprite("P4_Chair.png", 0, 0, 1);
         timers_[i - 1] = addSprite("P4_Character.png", 0, 0, 2);
         timers_[i - 1]->setVisible(false);
-        desks_[i - 1] = addSprite(numbered("P4_Mainroom_table_", i), 0, 0, 3);
-        books_[i - 1] = addSprite(numbered("P4_Table", i, "Book.png"), 0, 0, 4);
+        desks_[i - 1] = addSprite(pictureName("P4_Mainroom_table_%d.png", i), 0, 0, 3);
+        books_[i - 1] = addSprite(pictureName("P4_Table%dBook.png", i), 0, 0, 4);
         bubbles_[i - 1] = addSprite("P4_thinking-popup.png", 0, 0, 4);
         bubbles_[i - 1]->setVisible(false);
     }
@@ -155,7 +155,7 @@ void Phase4_MainRoom::addFigure() {
 void Phase4_MainRoom::addCategoryPictures() {
     if (whichLevel == 4) {
         for (int i = 1; i <= kChildren; ++i) {
-            Sprite* picture = addSprite(numbered("P4_ActivityCategory", i), kPuzzlePictureAt[i - 1].x,
+            Sprite* picture = addSprite(pictureName("P4_ActivityCategory%d.png", i), kPuzzlePictureAt[i - 1].x,
                                         kPuzzlePictureAt[i - 1].y, 4);
             picture->setVisible(false);
             categoryPictures_.push_back(picture);
@@ -332,7 +332,7 @@ void Phase4_MainRoom::update(float) {
 
 // --- the scene skeleton ---
 
-void Phase4_MainRoom::redirToSelf(float) { router::goTo("Phase4_MainRoom", 0); }
+void Phase4_MainRoom::redirToSelf(float) { router::goTo("Phase4_MainRoom", 0.0f); }
 
 void Phase4_MainRoom::EntrySound(float) {
     if (whichLevel != 7) return;

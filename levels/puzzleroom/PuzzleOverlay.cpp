@@ -79,7 +79,7 @@ void PuzzleOverlay::removeItSelf(float) {
     isActivityDone = true;
 }
 
-void PuzzleOverlay::reditToBack(float) { router::goTo("Phase4_MainRoom", 0); }
+void PuzzleOverlay::reditToBack(float) { router::goTo("Phase4_MainRoom", 0.0f); }
 
 // --- input ---
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/GameLayer.h"
+#include "levels/puzzleroom/PictureName.h"
 
 class Particle;
 
