@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         hub = {};
         host = {};
+        hosted = {};
         SceneTest::TearDown();
     }
 
@@ -114,6 +115,7 @@ protected:
     }
 
     // --- a puzzle over a plain layer (as another scene, the memory book, adds one) ---
+    // The fixture keeps the puzzle, so that a test can read it after it has removed itself.
 
     // `category` (when not 0) is the category the puzzle draws at creation.
     template <class T>
@@ -125,6 +127,7 @@ protected:
         isPopup = true;
         T* puzzle = T::create();
         host->addChild(puzzle, 100);
+        hosted = puzzle;
         start = director().getTotalTime();
         return puzzle;
     }
@@ -176,6 +179,7 @@ protected:
 
     engine::RefPtr<Phase4_MainRoom> hub;
     engine::RefPtr<engine::Layer> host;
+    engine::RefPtr<PuzzleOverlay> hosted;  // kept alive after it has removed itself
     double start = 0;
 };
 
