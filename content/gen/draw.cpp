@@ -62,6 +62,7 @@ const ShapeTable& shapeTable() {
         addMapShapes(t);
         addCharacterShapes(t);
         addDiaryShapes(t);
+        addPetShapes(t);
         addPuzzleroomShapes(t);
         return t;
     }();
