@@ -64,6 +64,7 @@ const ShapeTable& shapeTable() {
         addDiaryShapes(t);
         addPetShapes(t);
         addClassroomShapes(t);
+        addPuzzleroomShapes(t);
         addMemoryBookShapes(t);
         return t;
     }();

@@ -65,6 +65,7 @@ void addCharacterShapes(ShapeTable& table);
 void addDiaryShapes(ShapeTable& table);
 void addPetShapes(ShapeTable& table);
 void addClassroomShapes(ShapeTable& table);
+void addPuzzleroomShapes(ShapeTable& table);
 void addMemoryBookShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
