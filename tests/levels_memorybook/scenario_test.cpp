@@ -1,7 +1,7 @@
 // The scenario scripts under scenarios/, run by the headless driver's runner from the real title
-// screen and level map, as the game binary runs them. Each frame the book is watched: every
-// photo pasted into box 4 is checked against the file just written and, drawn, by the colour of
-// its pet on the screen.
+// screen and level map, as the game binary runs them. Each frame the book is watched: the
+// puzzles box 1 opens are noted, and every photo pasted into box 4 is checked against the file
+// just written and, drawn, by the colour of its pet on the screen.
 #include <cmath>
 
 #include "engine/render/picture.h"
@@ -50,6 +50,7 @@ protected:
         auto* seen = scene ? dynamic_cast<Book*>(scene->mainLayer()) : nullptr;
         if (!seen) return;
         book = seen;
+        if (book->progress().puzzlesOpened > int(puzzles.size())) puzzles.push_back(book->lastPuzzle());
         if (engine::Sprite* photo = book->pastedPhoto(); photo && (photos.empty() || photos.back().picture.get() != photo->getPicture())) {
             Paste paste;
             paste.picture = photo->getPicture();
@@ -69,6 +70,7 @@ protected:
     }
 
     std::vector<Paste> photos;
+    std::vector<std::string> puzzles;  // the overlays box 1 opened, in order
 };
 
 TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
@@ -79,9 +81,21 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
     EXPECT_EQ(runningScene(), "LevelScreen");
     ASSERT_TRUE(book);
 
+    // Box 1: two draws, each puzzle played to its end (every right move has its small burst,
+    // the jigsaw its big one), each handing back.
+    EXPECT_EQ(puzzles, (std::vector<std::string>{"Phase2_CountNumber", "Phase2_Jigsaw"}));
+    EXPECT_EQ(played("lets connect the items!.mp3"), 1);
+    EXPECT_EQ(played("now, lets solve the jigsaw puzzles!.mp3"), 1);
+    ASSERT_TRUE(lastOf("StorySnd2.mp3"));
+    int bookBursts = 0;  // the title's Play has one too
+    for (double t : startTimes("success_particle_4.mp3")) bookBursts += t > lastOf("StorySnd2.mp3")->time;
+    EXPECT_EQ(bookBursts, 4 + 16);
+    EXPECT_EQ(played("success_particle_1.mp3"), 1);
+    EXPECT_FALSE(isPopup);
+
     // The time table, solved twice.
     EXPECT_EQ(played("Arrange the subjects in the time table.mp3"), 2);
-    EXPECT_EQ(played("put sound.mp3"), 12);
+    EXPECT_EQ(played("put sound.mp3"), 16 + 12);  // the jigsaw's pieces, then the subjects
     EXPECT_EQ(played("pop_up_close.mp3"), 2);
     EXPECT_EQ(book->timeTablePage()->getScale(), 0);
 
@@ -92,7 +106,7 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
     EXPECT_EQ(book->pastedPhoto()->getPicture(), photos[1].picture.get());
     EXPECT_FALSE(book->petIcon(1)->isVisible());
     EXPECT_EQ(played("StorySnd2.mp3"), 1);
-    EXPECT_EQ(played("general_click.mp3"), 4);
+    EXPECT_EQ(played("general_click.mp3"), 6);
     if (haveContent) {
         EXPECT_EQ(problems(), "");
     }
