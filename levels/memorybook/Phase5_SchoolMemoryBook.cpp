@@ -42,8 +42,6 @@ bool Phase5_SchoolMemoryBook::init() {
     engine::audio().stopAllEffects();
     registerKeyListener();
     computeScaleFactors();
-    // The pad cannot be open as the book starts, even when the last visit left with it open.
-    isPhase5DrawingViewOpen = false;
 
     // The panel sits under the book's own pages here; the intro is shown on every entry.
     settingsPanel_ = setting_penal::create();
