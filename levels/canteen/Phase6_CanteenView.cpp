@@ -117,14 +117,19 @@ void Phase6_CanteenView::genRandomNo() {
 }
 
 void Phase6_CanteenView::characterAnim(float) {
-    const int r = engine::random::uniformInt(1, 5);
-    child_->clearTracks();
-    child_->setAnimation(1, kIdleOpening[r - 1], false);
-    child_->addAnimation(1, "idle", false, 0);
-    child_->addAnimation(1, "idle-eb", false, 0);
-    child_->addAnimation(1, "idle", true, 0);
+    childRound(kIdleOpening[engine::random::uniformInt(1, 5) - 1], "idle");
     background_->runAction(engine::Sequence::create(
         {engine::DelayTime::create(7.0f), engine::CallFunc::create([this] { characterAnim(); })}));
+}
+
+void Phase6_CanteenView::childRound(const char* first, const char* second) {
+    child_->clearTracks();
+    // A child whose skeleton could not be read was logged once when it was made.
+    if (!child_->isLoaded()) return;
+    child_->setAnimation(1, first, false);
+    child_->addAnimation(1, second, false, 0);
+    child_->addAnimation(1, "idle-eb", false, 0);
+    child_->addAnimation(1, "idle", true, 0);
 }
 
 void Phase6_CanteenView::EntrySound(float) {
@@ -151,11 +156,7 @@ void Phase6_CanteenView::update(float) {
     particle_->showParticle(cookedDish_->getPosition(), false, 0.5f);
     unschedule(&Phase6_CanteenView::characterAnim);
     background_->stopAllActions();
-    child_->clearTracks();
-    child_->setAnimation(1, "idle", false);
-    child_->addAnimation(1, "clap2", false, 0);
-    child_->addAnimation(1, "idle-eb", false, 0);
-    child_->addAnimation(1, "idle", true, 0);
+    childRound("idle", "clap2");
     isFoodCook = false;
     scheduleOnce(&Phase6_CanteenView::redirToLvl, 3.5f);
     unscheduleUpdate();

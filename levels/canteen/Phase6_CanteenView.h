@@ -67,6 +67,8 @@ public:
 private:
     void buildLayout();
     void serve();
+    // Clears the child's tracks and queues on track 1: first, second, "idle-eb", then "idle" for ever.
+    void childRound(const char* first, const char* second);
     // The big plate pulses while a food is in the hand.
     void stopPlatePulse();
 

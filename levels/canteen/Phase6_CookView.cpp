@@ -223,7 +223,10 @@ void Phase6_CookView::onTouchesBegan(const std::vector<Touch*>& touches, Event*)
     const Vec2 point = firstTouchInLayer(touches);
     pickCookingTool(point);
     if (!servingLayerInPlace()) return;
-    if (panelInPlace()) {
+    // Once closed, the panel takes no more taps although it stays in place for 0.3 s: a dressing
+    // chosen then would enable the close button again, and a second close would count the step
+    // twice and skip the first sauce.
+    if (panelInPlace() && closeButton_->getOpacity() != kCloseUsed) {
         pressPanelButton(point);
         chooseThumbnail(point);
     }

@@ -175,9 +175,7 @@ void Phase6_CookView::chooseThumbnail(Vec2 point) {
         hintIndex_ = 9;
         scheduleOnce(&Phase6_CookView::showToolHint, 0.5f);
         smallBurst(bunPatty_->getPosition(), 0.5f);
-        // Choosing enables the close button, but one that was used stays used: a second
-        // close would count the step twice and skip the first sauce.
-        if (closeButton_->getOpacity() != kCloseUsed) closeButton_->setOpacity(255);
+        closeButton_->setOpacity(255);
         chosenDressing_ = k;
         const std::string picture = numbered("Phase6_DressingUse", k);
         flyingDressing_->setTexture(picture);
