@@ -257,12 +257,7 @@ void Phase6_CookView::onTouchesMoved(const std::vector<Touch*>& touches, Event*)
         }
         case kGrater:
             grater_->setPosition(point);
-            if (grater_->getBoundingBox().intersectsRect(servingDropSquare())) {
-                grater_->setOpacity(kToolUsed);
-                hideToolHint();
-                dragging_ = false;
-                cheeseSpreadEffect();
-            }
+            if (grater_->getBoundingBox().intersectsRect(servingDropSquare())) dropGrater();
             break;
         default: break;
     }

@@ -137,6 +137,7 @@ private:
     void pressPageArrow(engine::Sprite* arrow, int pageStep);
     void dropPatty();
     void dropSauce(int carried);
+    void dropGrater();
     void servingItemMissed();
     bool servingLayerInPlace() const;
     bool panelInPlace() const;

@@ -268,6 +268,13 @@ void Phase6_CookView::dropSauce(int carried) {
     scheduleOnce(&Phase6_CookView::AudioSound, 2.5f);
 }
 
+void Phase6_CookView::dropGrater() {
+    grater_->setOpacity(kToolUsed);
+    hideToolHint();
+    dragging_ = false;
+    cheeseSpreadEffect();
+}
+
 void Phase6_CookView::servingItemMissed() {
     switch (draggedTool_) {
         case kPatty:
