@@ -21,7 +21,13 @@ struct Visit {
     engine::RefPtr<Phase6_CanteenView> counter;
     engine::RefPtr<Station> station;
     std::vector<int> steps;  // each step the station was seen in, in order
+    // Each picture the bubble, the patty and the cheese block were seen with, in order.
+    std::vector<std::string> bubble, patty, cheese;
 };
+
+void noteChange(std::vector<std::string>& seen, const std::string& now) {
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+}
 
 class ScenarioTest : public CanteenTest {
 protected:
@@ -51,9 +57,12 @@ protected:
         if (visits.empty() || visits.back().counter.get() != seen) visits.push_back({seen, {}, {}});
         Visit& visit = visits.back();
         counter = seen;
+        if (seen->bubble()->isVisible()) noteChange(visit.bubble, pictureOf(seen->bubblePicture()));
         if (Station* s = station()) {
             visit.station = s;
             if (visit.steps.empty() || visit.steps.back() != s->step()) visit.steps.push_back(s->step());
+            noteChange(visit.patty, pictureOf(s->patty()));
+            noteChange(visit.cheese, pictureOf(s->cheeseBlock()));
         }
     }
 
@@ -72,6 +81,10 @@ protected:
         ASSERT_TRUE(s);
         const bool sandwich = dish == 2;
         EXPECT_EQ(visit.steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+        const std::string dishPicture = "Phase6_FoodCook" + std::to_string(dish) + ".png";
+        EXPECT_EQ(visit.bubble, (std::vector<std::string>{"Phase6_CanteenFood" + std::to_string(food) + ".png", dishPicture}));
+        EXPECT_EQ(visit.patty, (std::vector<std::string>{"Phase6_Tikki1.png", "Phase6_Tikki2.png"}));
+        EXPECT_EQ(visit.cheese, (std::vector<std::string>{"Phase6_cheese0.png", "Phase6_cheese1.png", "Phase6_cheese2.png"}));
         EXPECT_EQ(pictureOf(s->patty()), "Phase6_Tikki2.png");
         EXPECT_EQ(pictureOf(s->bottomBun()), sandwich ? "Phase6_BreadBottom.png" : "Phase6_BurgerBottom.png");
         EXPECT_EQ(pictureOf(s->topBun()), sandwich ? "Phase6_BreadTop.png" : "Phase6_BurgerTop.png");
@@ -94,7 +107,7 @@ protected:
         EXPECT_EQ(c->requestedFood(), food);
         EXPECT_EQ(pictureOf(c->servedFood()), "Phase6_CanteenFood" + std::to_string(food) + ".png");
         EXPECT_TRUE(c->cookedDish()->isVisible());
-        EXPECT_EQ(pictureOf(c->cookedDish()), "Phase6_FoodCook" + std::to_string(dish) + ".png");
+        EXPECT_EQ(pictureOf(c->cookedDish()), dishPicture);
     }
 
     void expectNoProblems() {
