@@ -5,7 +5,10 @@
 #include "levels/classroom/Phase1_ClassCleanView.h"
 #include "levels/diary/Phase3_MyDiary.h"
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
+#include "levels/pets/Phase7_CatView.h"
+#include "levels/pets/Phase7_DogView.h"
 #include "levels/pets/Phase7_PetSelection.h"
+#include "levels/pets/Phase7_TurtleView.h"
 #include "levels/puzzleroom/Phase4_MainRoom.h"
 #include "shell/LevelScreen.h"
 #include "shell/MainScreen.h"
@@ -26,4 +29,7 @@ void registerGameScenes() {
     router::registerScene("Phase1_ClassCleanView", &Phase1_ClassCleanView::createScene);
     router::registerScene("Phase3_MyDiary", &Phase3_MyDiary::createScene);
     router::registerScene("Phase7_PetSelection", &Phase7_PetSelection::createScene);
+    router::registerScene("Phase7_CatView", &Phase7_CatView::createScene);
+    router::registerScene("Phase7_DogView", &Phase7_DogView::createScene);
+    router::registerScene("Phase7_TurtleView", &Phase7_TurtleView::createScene);
 }

@@ -143,16 +143,6 @@ void counter(Canvas& c) {
 
 // --- dishes and foods ---
 
-// A plate or tray seen from the front and a little above.
-void plate(Canvas& c) {
-    double m = c.line();
-    Rgba fill = c.colour(0, "#FAFAFA");
-    ellipsePath(c.cr, c.w / 2, c.h / 2, c.w / 2 - m, c.h / 2 - m);
-    fillAndOutline(c, fill);
-    ellipsePath(c.cr, c.w / 2, c.h / 2, c.w * 0.34, c.h * 0.3);
-    fillAndOutline(c, darker(fill, 0.06), 0.5);
-}
-
 // A bowl: its rim, its contents' top and its body.
 void bowl(Canvas& c, Rgba body, Rgba contents) {
     cairo_t* cr = c.cr;
@@ -583,7 +573,6 @@ void addCanteenShapes(ShapeTable& t) {
     t["kitchen"] = kitchen;
     t["awning"] = awning;
     t["counter"] = counter;
-    t["plate"] = plate;
     t["fruit_bowl"] = fruitBowl;
     t["soup_bowl"] = soupBowl;
     t["juice"] = juice;
