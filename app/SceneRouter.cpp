@@ -74,9 +74,15 @@ engine::Scene* create(const std::string& className) {
 }
 
 void goTo(const std::string& className, float fadeSeconds) {
+    engine::Director& director = engine::Director::instance();
+    // Two handlers of one touch or key (an overlay's and its host's) may both ask to leave: the
+    // first request of a frame wins, and the later one builds nothing.
+    if (director.hasPendingScene()) {
+        engine::log::debug("scene change to " + className + " ignored: another one is on its way");
+        return;
+    }
     engine::Scene* scene = create(className);
     if (!scene) return;
-    engine::Director& director = engine::Director::instance();
     director.replaceScene(fadeSeconds > 0 ? engine::TransitionFade::create(fadeSeconds, scene) : scene);
 }
 

@@ -17,6 +17,7 @@ bool isRegistered(const std::string& className);
 // The named scene, freshly created; null (with one log line) when no such scene is registered.
 engine::Scene* create(const std::string& className);
 // Replaces the running scene with the named one, through a fade of `fadeSeconds` (0: at once).
+// While a replacement asked for in this frame is pending, a further request does nothing.
 void goTo(const std::string& className, float fadeSeconds);
 
 // The class of a level's first scene and whether the level map fades into it; null for a
