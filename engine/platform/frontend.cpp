@@ -148,6 +148,7 @@ bool Frontend::openEgl(std::string& error) {
 }
 
 void Frontend::close() {
+    if (renderer_) dropFences();
     if (renderer_) {
         Director& director = Director::instance();
         if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
@@ -227,8 +228,29 @@ void Frontend::present() {
     if (!renderer_) return;
     const Clock::time_point start = Clock::now();
     if (window_ && !options_.headless) SDL_GL_SwapWindow(window_);
-    else glFlush();
+    else finishHeadlessFrame();
     cost_.drawMs += millisecondsSince(start);
+}
+
+// Without a swap nothing makes a headless frame complete: the GL driver would keep queueing
+// frames (and the memory they hold) for as long as the game outruns it. So each frame is sent,
+// and the frame before last must be done before the next one starts, as with double buffering.
+void Frontend::finishHeadlessFrame() {
+    constexpr size_t kFramesInFlight = 2;
+    constexpr uint64_t kWaitLimitNs = 5'000'000'000;  // a frame that takes longer is not waited for
+    fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    while (fences_.size() > kFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(fences_.front());
+        if (oldest) glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitLimitNs);
+        glDeleteSync(oldest);
+        fences_.pop_front();
+    }
+}
+
+void Frontend::dropFences() {
+    for (void* fence : fences_) glDeleteSync(static_cast<GLsync>(fence));
+    fences_.clear();
 }
 
 Image Frontend::readPixels() {

@@ -5,6 +5,7 @@
 // stretched over the whole window at any size. Headless: SDL2's "offscreen" video driver
 // (Mesa llvmpipe, no display needed), or when that gives no context, an EGL pbuffer on Mesa's
 // surfaceless platform. Headless runs also make picture saves deterministic.
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -69,7 +70,8 @@ public:
     // drawing. False when the director is paused or has ended (nothing drawn).
     bool drawFrame();
     // Shows the frame (desktop). Headless there is nothing to show and the frame stays
-    // readable.
+    // readable; the frame's commands are sent and, as a swap would, it waits until the frame
+    // before last is done, so drawing never runs more than two frames ahead of the game.
     void present();
     // The frame drawn last: premultiplied RGBA, top row first. On the desktop call it
     // before present().
@@ -85,6 +87,8 @@ private:
     bool openSdl(std::string& error);
     bool openEgl(std::string& error);
     void applyDefaultHooks();
+    void finishHeadlessFrame();
+    void dropFences();
 
     FrontendOptions options_;
     std::string backend_;
@@ -97,6 +101,7 @@ private:
     SdlInput input_;
     bool customHooks_ = false;
     FrameCost cost_;
+    std::deque<void*> fences_;  // GLsync of the headless frames not known to be done, oldest first
 };
 
 // The desktop game: opens the window, launches `app` (its initGLContextAttrs first, then

@@ -224,6 +224,40 @@ TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
     }
 }
 
+// A node that fills the whole window red.
+class RedFill : public Node {
+public:
+    void draw(Renderer& renderer, const Affine&, float) override {
+        fillRect(renderer, {0, 0, 1024, 768}, {1, 0, 0, 1});
+    }
+};
+
+TEST(HeadlessBackends, PresentedFramesStayReadableAndTellWhatTheirDrawingCost) {
+    Director::instance().reset();
+    Frontend f;
+    FrontendOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    std::string error;
+    ASSERT_TRUE(f.open(options, error)) << error;
+    Scene* scene = Scene::create();
+    scene->addChild(Node::make<RedFill>());
+    Director::instance().runWithScene(scene);
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(f.drawFrame());
+        f.present();
+        EXPECT_EQ(f.lastFrameCost().drawCalls, 1u);
+        EXPECT_GT(f.lastFrameCost().drawMs, 0.0);
+    }
+    EXPECT_EQ(gl_test::at(f.readPixels(), 10, 10), (gl_test::Rgba{255, 0, 0, 255}));
+    Director::instance().pause();
+    EXPECT_FALSE(f.drawFrame());
+    EXPECT_EQ(f.lastFrameCost().drawCalls, 0u) << "a frame that drew nothing costs nothing";
+    Director::instance().reset();
+    f.close();
+}
+
 // --- the desktop loop ---
 
 // Launches into a scene that ends the game after 0.1 s of game time.
