@@ -195,19 +195,24 @@ TEST_F(InputTest, ResizingChangesHowPixelsMapToPoints) {
 
 // --- headless backends ---
 
+// A fresh director and a 64 × 48 headless window on `backend`.
+bool openSmallHeadless(Frontend& f, FrontendOptions::HeadlessBackend backend, std::string& error) {
+    Director::instance().reset();
+    FrontendOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    options.headlessBackend = backend;
+    return f.open(options, error);
+}
+
 TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
     using Backend = FrontendOptions::HeadlessBackend;
     // Each makes its own context current; GlTest makes the shared window's current again.
     for (Backend backend : {Backend::SdlOffscreen, Backend::EglSurfaceless}) {
-        Director::instance().reset();
         Frontend f;
-        FrontendOptions options;
-        options.headless = true;
-        options.width = 64;
-        options.height = 48;
-        options.headlessBackend = backend;
         std::string error;
-        if (!f.open(options, error)) {
+        if (!openSmallHeadless(f, backend, error)) {
             ADD_FAILURE() << "backend " << int(backend) << ": " << error;
             continue;
         }
@@ -233,14 +238,9 @@ public:
 };
 
 TEST(HeadlessBackends, PresentedFramesStayReadableAndTellWhatTheirDrawingCost) {
-    Director::instance().reset();
     Frontend f;
-    FrontendOptions options;
-    options.headless = true;
-    options.width = 64;
-    options.height = 48;
     std::string error;
-    ASSERT_TRUE(f.open(options, error)) << error;
+    ASSERT_TRUE(openSmallHeadless(f, FrontendOptions::HeadlessBackend::Auto, error)) << error;
     Scene* scene = Scene::create();
     scene->addChild(Node::make<RedFill>());
     Director::instance().runWithScene(scene);
