@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "engine/core/log.h"
 #include "engine/render/picture.h"
 #include "engine/render/picture_preloader.h"
@@ -99,9 +101,12 @@ void PictureCache::emptyAll() {
     preloader().discardAll();
 }
 
-void PictureCache::dropUnused() {
+void PictureCache::dropUnused(const std::vector<std::string>& keep) {
+    std::unordered_set<std::string> kept;
+    for (const std::string& name : keep)
+        if (!paths::leavesFolder(name)) kept.insert(paths::resolve(name));
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1)
+        if (it->second->referenceCount() == 1 && !kept.count(it->first))
             it = entries_.erase(it);
         else
             ++it;
