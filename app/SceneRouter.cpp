@@ -1,5 +1,7 @@
 #include "app/SceneRouter.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -139,6 +141,12 @@ void releaseEarlierContent(const std::string& incoming) {
     for (const auto& files : kept.skeletons) keptSkeletons.push_back(files.first);
     engine::PictureCache::instance().dropUnused(kept.pictures);
     engine::SkeletonCache::instance().dropUnused(keptSkeletons);
+#ifdef __GLIBC__
+    // Pictures are decoded on worker threads, each with a heap of its own: without this, what
+    // they freed stays with the process and memory creeps up from visit to visit (a few tenths
+    // of a millisecond).
+    malloc_trim(0);
+#endif
 }
 }  // namespace
 
