@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
     };
     hooks.startHeadless = openHeadless;
     hooks.runWindow = runWindow;
+    hooks.afterLaunch = [] {
+        if (headlessFrontend) headlessFrontend->prepareFirstFrame();
+    };
     hooks.driver.globals = game_state::toJson;
     driver::addEngineHooks(hooks.driver);
     hooks.driver.frame = [] {

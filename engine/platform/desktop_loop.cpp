@@ -26,6 +26,7 @@ int runDesktop(Application& app, FrontendOptions options) {
         director.reset();
         return 1;
     }
+    frontend.prepareFirstFrame();
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point next = Clock::now();

@@ -213,6 +213,9 @@ bool Frontend::drawFrame() {
     const Size pixels = drawableSize();
     const Clock::time_point begin = Clock::now();
     renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    // Pictures read ahead for the next scene go up a few at a time, while the game is quiet.
+    constexpr double kUploadAheadMs = 2.0;
+    renderer_->uploadAhead(kUploadAheadMs);
     cost_.drawMs = millisecondsSince(begin);
     director.stepFrame();
     cost_.drawMs += director.lastDrawSeconds() * 1000.0;
@@ -222,6 +225,18 @@ bool Frontend::drawFrame() {
     cost_.drawCalls = renderer_->drawCallsThisFrame();
     cost_.textureBinds = renderer_->textureBindsThisFrame();
     return true;
+}
+
+void Frontend::prepareFirstFrame() {
+    Director& director = Director::instance();
+    if (!renderer_ || !director.getRunningScene()) return;
+    const Size pixels = drawableSize();
+    renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    renderer_->uploadAhead(1e9);
+    director.drawScene(*renderer_);
+    renderer_->endFrame();
+    renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    glFinish();
 }
 
 void Frontend::present() {

@@ -66,9 +66,14 @@ public:
     bool pumpEvents();
     SdlInput& input() { return input_; }
 
-    // One frame: clears, runs Director::stepFrame (which draws the scene) and sends the
-    // drawing. False when the director is paused or has ended (nothing drawn).
+    // One frame: clears, puts up to a few ms of pictures that entered the picture cache on the
+    // GPU, runs Director::stepFrame (which draws the scene) and sends the drawing. False when
+    // the director is paused or has ended (nothing drawn).
     bool drawFrame();
+    // Before the first frame of a launch: puts every picture waiting on the GPU and draws the
+    // running scene once, unshown, so that the first frame pays for no upload and no shader
+    // the GL driver compiles on first use. Game time does not move.
+    void prepareFirstFrame();
     // Shows the frame (desktop). Headless there is nothing to show and the frame stays
     // readable; the frame's commands are sent and, as a swap would, it waits until the frame
     // before last is done, so drawing never runs more than two frames ahead of the game.

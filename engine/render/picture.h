@@ -2,6 +2,7 @@
 // Pictures on the CPU side: decoded pixels, the cache keyed by full path, and the
 // placeholder shown for a missing or broken file.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -111,11 +112,17 @@ public:
     // collected are kept.
     void dropUnused(const std::vector<std::string>& keep = {});
     size_t size() const { return entries_.size(); }
+    // The pictures that entered the cache (loaded or read ahead) since the last call and are
+    // still in it, oldest first, `max` at most: a renderer puts them on the GPU ahead of their
+    // first draw.
+    std::vector<RefPtr<Picture>> takeEntered(size_t max);
 
     static constexpr int kPlaceholderSize = 64;
 
 private:
+    void entered(const RefPtr<Picture>& picture);
     std::unordered_map<std::string, RefPtr<Picture>> entries_;
+    std::deque<std::string> entered_;  // full paths, oldest first
 };
 
 // PNG files. Decoding gives premultiplied RGBA; encoding writes straight alpha.

@@ -67,6 +67,7 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     decoded.fullPath = fullPath;
     RefPtr<Picture> picture = pictureFrom(decoded);
     entries_[fullPath] = picture;
+    entered(picture);
     return picture;
 }
 
@@ -81,7 +82,7 @@ void PictureCache::preloadAsync(const std::vector<std::string>& names) {
 void PictureCache::collectPreloaded() {
     for (detail::DecodedPicture& decoded : preloader().takeFinished()) {
         // A picture put in meanwhile (insert) is newer than the file read.
-        if (entries_.count(decoded.fullPath) == 0) entries_[decoded.fullPath] = pictureFrom(decoded);
+        if (entries_.count(decoded.fullPath) == 0) entered(entries_[decoded.fullPath] = pictureFrom(decoded));
     }
 }
 
@@ -96,8 +97,22 @@ void PictureCache::insert(const RefPtr<Picture>& picture) {
     if (picture) entries_[picture->path()] = picture;
 }
 
+void PictureCache::entered(const RefPtr<Picture>& picture) {
+    if (!picture->isPlaceholder()) entered_.push_back(picture->path());
+}
+
+std::vector<RefPtr<Picture>> PictureCache::takeEntered(size_t max) {
+    std::vector<RefPtr<Picture>> taken;
+    while (!entered_.empty() && taken.size() < max) {
+        if (Picture* p = find(entered_.front())) taken.emplace_back(p);
+        entered_.pop_front();
+    }
+    return taken;
+}
+
 void PictureCache::emptyAll() {
     entries_.clear();
+    entered_.clear();
     preloader().discardAll();
 }
 

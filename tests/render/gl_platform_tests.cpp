@@ -6,11 +6,13 @@
 #include <regex>
 
 #include "engine/core/layer.h"
+#include "engine/core/sprite.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/async_image_writer.h"
 #include "engine/ui/text_field.h"
 #include "tests/render/gl_test_support.h"
+#include "tests/render/picture_test_util.h"
 
 using namespace engine;
 using namespace engine::platform;
@@ -255,6 +257,35 @@ TEST(HeadlessBackends, PresentedFramesStayReadableAndTellWhatTheirDrawingCost) {
     EXPECT_FALSE(f.drawFrame());
     EXPECT_EQ(f.lastFrameCost().drawCalls, 0u) << "a frame that drew nothing costs nothing";
     Director::instance().reset();
+    f.close();
+}
+
+TEST(HeadlessBackends, PicturesThatEnterTheCacheGoUpAheadOfTheirFirstDraw) {
+    Frontend f;
+    std::string error;
+    ASSERT_TRUE(openSmallHeadless(f, FrontendOptions::HeadlessBackend::Auto, error)) << error;
+    picture_test::TempFolder folder;
+    for (const char* name : {"big.png", "small.png", "later.png"})
+        picture_test::writeBytes(folder / name, picture_test::encodeOrFail(picture_test::solidImage(
+                                                    name[0] == 'b' ? 300 : 20, 20, 200, 10, 10)));
+    PictureCache& cache = PictureCache::instance();
+    cache.emptyAll();
+    Scene* scene = Scene::create();
+    for (const char* name : {"big.png", "small.png"}) scene->addChild(Sprite::create(folder / name));
+    Director::instance().runWithScene(scene);
+
+    f.prepareFirstFrame();
+    const uint64_t uploads = f.renderer().textures().uploads();
+    EXPECT_GE(uploads, 2u) << "a texture of its own and an atlas slot";
+    EXPECT_EQ(Director::instance().getFrameCount(), 0u) << "no game time passes";
+    ASSERT_TRUE(f.drawFrame());
+    EXPECT_EQ(f.renderer().textures().uploads(), uploads) << "the first frame uploads nothing";
+    // A picture loaded while a scene plays goes up in the next frame, before anything draws it.
+    RefPtr<Picture> later = cache.load(folder / "later.png");
+    ASSERT_TRUE(f.drawFrame());
+    EXPECT_EQ(f.renderer().textures().uploads(), uploads + 1);
+    Director::instance().reset();
+    cache.emptyAll();
     f.close();
 }
 
