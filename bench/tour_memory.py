@@ -163,6 +163,14 @@ def main():
         for w in worst:
             print(f"worst frame: {w['update'] + w['draw']:.2f} ms (update {w['update']:.2f}, draw {w['draw']:.2f}) "
                   f"at frame {w['frame']} ({w['time']:.2f} s, {w['scene']})")
+        # Frames at scene changes: the frame a scene is made in and the few after it (first draws).
+        for res in results:
+            near = [r for i, r in enumerate(res[0])
+                    if any(0 <= i - j < 6 and res[0][j]["scene"] != res[0][j - 1]["scene"] for j in range(max(1, i - 5), i + 1))]
+            if near:
+                w = max(near, key=lambda r: r["update"] + r["draw"])
+                print(f"worst frame at a scene change (its frame and the 5 after): {w['update'] + w['draw']:.2f} ms "
+                      f"(update {w['update']:.2f}, draw {w['draw']:.2f}) at frame {w['frame']} ({w['time']:.2f} s, {w['scene']})")
         totals = sorted(r["update"] + r["draw"] for r in rows)
         print(f"frame ms: median {statistics.median(totals):.2f}, p99 {totals[int(0.99 * (len(totals) - 1))]:.2f}")
         if args.window:
