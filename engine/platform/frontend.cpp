@@ -148,7 +148,11 @@ bool Frontend::openEgl(std::string& error) {
 }
 
 void Frontend::close() {
-    if (renderer_) dropFences();
+    if (renderer_ && !fences_.empty()) {
+        // Frames still being drawn end before their context goes.
+        glFinish();
+        dropFences();
+    }
     if (renderer_) {
         Director& director = Director::instance();
         if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
