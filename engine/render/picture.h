@@ -45,16 +45,26 @@ public:
     // GPU-only pictures have rows bottom-up (GL's order) and no CPU pixels.
     bool isBottomUp() const { return bottomUp_; }
 
-    const Image& image() const { return image_; }
+    // The pixels. Those of a picture read from a file may have been given up once on the GPU
+    // (releasePixels): then the file is read again, here, on the game thread.
+    const Image& image() const;
     // Replace the pixels (same or new size); bumps the version so the renderer re-uploads.
     void setImage(Image image);
+    // The cache marks pictures it read from a file: their pixels can be read again.
+    void markReadFromFile() { readFromFile_ = true; }
+    // Gives up the CPU pixels of a picture read from a file (the renderer does it once they are
+    // on the GPU, halving what a picture costs). False, and the pixels kept, for any other.
+    bool releasePixels();
+    bool pixelsReleased() const { return released_; }
     uint64_t version() const { return version_; }
 
     std::unique_ptr<GpuState> gpu;
 
 private:
     Picture() = default;
-    Image image_;
+    mutable Image image_;
+    bool readFromFile_ = false;
+    mutable bool released_ = false;
     std::string path_;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;

@@ -37,7 +37,11 @@ Image placeholderImage() {
 // The picture for a decode's outcome. A failure is cached like a real picture (as the
 // placeholder), so its error is logged once per path.
 RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
-    if (decoded.ok) return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+    if (decoded.ok) {
+        RefPtr<Picture> picture = Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+        picture->markReadFromFile();
+        return picture;
+    }
     log::error("picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
     return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
 }
