@@ -278,6 +278,12 @@ TEST(HeadlessBackends, PicturesThatEnterTheCacheGoUpAheadOfTheirFirstDraw) {
     const uint64_t uploads = f.renderer().textures().uploads();
     EXPECT_GE(uploads, 2u) << "a texture of its own and an atlas slot";
     EXPECT_EQ(Director::instance().getFrameCount(), 0u) << "no game time passes";
+    // On the GPU, a picture read from a file keeps no CPU copy, and reads its file when asked.
+    Picture* big = cache.find(folder / "big.png");
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(big->pixelsReleased());
+    ASSERT_TRUE(big->image().valid());
+    EXPECT_EQ(big->image().at(10, 10)[0], 200);
     ASSERT_TRUE(f.drawFrame());
     EXPECT_EQ(f.renderer().textures().uploads(), uploads) << "the first frame uploads nothing";
     // A picture loaded while a scene plays goes up in the next frame, before anything draws it.
