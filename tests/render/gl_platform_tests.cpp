@@ -197,6 +197,14 @@ TEST_F(InputTest, ResizingChangesHowPixelsMapToPoints) {
 
 // --- headless backends ---
 
+// A node that fills the whole window red.
+class RedFill : public Node {
+public:
+    void draw(Renderer& renderer, const Affine&, float) override {
+        fillRect(renderer, {0, 0, 1024, 768}, {1, 0, 0, 1});
+    }
+};
+
 // A fresh director and a 64 × 48 headless window on `backend`.
 bool openSmallHeadless(Frontend& f, FrontendOptions::HeadlessBackend backend, std::string& error) {
     Director::instance().reset();
@@ -226,39 +234,23 @@ TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
         EXPECT_EQ(frame.width, 64);
         EXPECT_EQ(frame.height, 48);
         EXPECT_EQ(gl_test::at(frame, 10, 10), (gl_test::Rgba{0, 0, 0, 255}));
+        // Presented frames stay readable and tell what their drawing cost.
+        Director::instance().getRunningScene()->addChild(Node::make<RedFill>());
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(f.drawFrame());
+            f.present();
+            EXPECT_EQ(f.lastFrameCost().drawCalls, 1u);
+            EXPECT_GT(f.lastFrameCost().drawMs, 0.0);
+        }
+        EXPECT_EQ(gl_test::at(f.readPixels(), 10, 10), (gl_test::Rgba{255, 0, 0, 255}));
+        Director::instance().pause();
+        EXPECT_FALSE(f.drawFrame());
+        EXPECT_EQ(f.lastFrameCost().drawCalls, 0u) << "a frame that drew nothing costs nothing";
         Director::instance().reset();
         f.close();
     }
 }
 
-// A node that fills the whole window red.
-class RedFill : public Node {
-public:
-    void draw(Renderer& renderer, const Affine&, float) override {
-        fillRect(renderer, {0, 0, 1024, 768}, {1, 0, 0, 1});
-    }
-};
-
-TEST(HeadlessBackends, PresentedFramesStayReadableAndTellWhatTheirDrawingCost) {
-    Frontend f;
-    std::string error;
-    ASSERT_TRUE(openSmallHeadless(f, FrontendOptions::HeadlessBackend::Auto, error)) << error;
-    Scene* scene = Scene::create();
-    scene->addChild(Node::make<RedFill>());
-    Director::instance().runWithScene(scene);
-    for (int frame = 0; frame < 5; ++frame) {
-        ASSERT_TRUE(f.drawFrame());
-        f.present();
-        EXPECT_EQ(f.lastFrameCost().drawCalls, 1u);
-        EXPECT_GT(f.lastFrameCost().drawMs, 0.0);
-    }
-    EXPECT_EQ(gl_test::at(f.readPixels(), 10, 10), (gl_test::Rgba{255, 0, 0, 255}));
-    Director::instance().pause();
-    EXPECT_FALSE(f.drawFrame());
-    EXPECT_EQ(f.lastFrameCost().drawCalls, 0u) << "a frame that drew nothing costs nothing";
-    Director::instance().reset();
-    f.close();
-}
 
 TEST(HeadlessBackends, PicturesThatEnterTheCacheGoUpAheadOfTheirFirstDraw) {
     Frontend f;
