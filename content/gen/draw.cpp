@@ -62,6 +62,9 @@ const ShapeTable& shapeTable() {
         addMapShapes(t);
         addCharacterShapes(t);
         addDiaryShapes(t);
+        addPetShapes(t);
+        addClassroomShapes(t);
+        addPuzzleroomShapes(t);
         return t;
     }();
     return table;

@@ -26,6 +26,10 @@ std::string& dataOverride() {
     static std::string folder;
     return folder;
 }
+std::function<bool(const std::string&)>& albumHandler() {
+    static std::function<bool(const std::string&)> handler;
+    return handler;
+}
 std::function<std::time_t()>& albumClock() {
     static std::function<std::time_t()> clock;
     return clock;
@@ -86,7 +90,13 @@ std::string picturesFolder() {
 
 void setAlbumClock(std::function<std::time_t()> clock) { albumClock() = std::move(clock); }
 
+void setAlbumHandler(std::function<bool(const std::string&)> handler) { albumHandler() = std::move(handler); }
+
 bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
+    if (albumHandler()) {
+        if (savedAs) savedAs->clear();
+        return albumHandler()(fullPath);
+    }
     auto fail = [&](const std::string& why) {
         log::error("cannot put '" + fullPath + "' into the photo album: " + why);
         return false;

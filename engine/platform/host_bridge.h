@@ -11,6 +11,10 @@ namespace engine::platform::host {
 // are added when that name is taken). An existing file is never overwritten, and the copy
 // appears whole or not at all. False (and a log line) when the file cannot be read or written.
 bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs = nullptr);
+// Another way into the album, used by saveImageToAlbum instead of the desktop's copy (the
+// Android glue hands the picture to the host activity); it says whether the picture got there.
+// Empty restores the desktop's copy.
+void setAlbumHandler(std::function<bool(const std::string& fullPath)> handler);
 
 // The pictures folder: $XDG_PICTURES_DIR, else the user-dirs setting, else ~/Pictures.
 // A folder set here (tests) wins; an empty one restores the default.
