@@ -195,7 +195,10 @@ const std::vector<std::string>& groupsOfScene(const std::string& className) {
 }
 
 void preloadScene(const char* className) {
-    if (className) preloadGroups(groupsOfScene(className));
+    if (!className) return;
+    // What an earlier scene left goes before the next scene's content is read, not after.
+    releaseEarlierContent(className);
+    preloadGroups(groupsOfScene(className));
 }
 
 }  // namespace router

@@ -34,8 +34,8 @@ bool levelOpensWithFade(int level);
 void preloadGroups(const std::vector<std::string>& groups);
 // The content groups a scene class shows (empty for a class not in the table).
 const std::vector<std::string>& groupsOfScene(const std::string& className);
-// preloadGroups(groupsOfScene(className)); null does nothing, so that
-// preloadScene(firstSceneOfLevel(k)) needs no check.
+// Lets go of what earlier scenes left (as goTo does), then preloadGroups(groupsOfScene(className));
+// null does nothing, so that preloadScene(firstSceneOfLevel(k)) needs no check.
 void preloadScene(const char* className);
 
 }  // namespace router
