@@ -72,6 +72,7 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 Mix_Chunk* SdlMixerAudio::chunkFor(const Request& request) {
+    collectPreloaded();
     auto cached = chunks_.find(request.path);
     if (cached != chunks_.end()) {
         cached->second.lastUse = ++uses_;
@@ -112,7 +113,20 @@ void SdlMixerAudio::trimCache(const Mix_Chunk* keep) {
     }
 }
 
+// Effects decoded ahead join the cache (and its budget) as they finish, played or not, so that
+// what was read for earlier scenes and never played is let go like any other cold effect.
+void SdlMixerAudio::collectPreloaded() {
+    for (auto& done : ahead_->takeFinished()) {
+        if (!done.ok || chunks_.count(done.key)) continue;
+        Mix_Chunk* chunk = done.value.release();
+        chunks_.emplace(done.key, Cached{chunk, ++uses_});
+        cachedBytes_ += chunk->alen;
+    }
+    trimCache(nullptr);
+}
+
 void SdlMixerAudio::preloadPaths(const std::vector<std::string>& paths) {
+    collectPreloaded();
     for (const std::string& path : paths) {
         if (chunks_.count(path)) continue;
         ahead_->enqueue(path, path, [path](OwnedChunk& out, std::string& error) {

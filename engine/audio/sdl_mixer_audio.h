@@ -26,7 +26,7 @@ public:
     // process-wide); the caller then keeps the recording back end. Decoded effects are kept
     // until their total size passes the budget; then the least recently played ones that are
     // not sounding are dropped (a single effect larger than the budget is still played).
-    static constexpr size_t kDefaultCacheBytes = size_t(64) << 20;
+    static constexpr size_t kDefaultCacheBytes = size_t(32) << 20;
     static std::unique_ptr<SdlMixerAudio> open(size_t cacheBudgetBytes = kDefaultCacheBytes);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
@@ -79,6 +79,7 @@ private:
         }
     };
     Mix_Chunk* chunkFor(const Request& request);
+    void collectPreloaded();
     void trimCache(const Mix_Chunk* keep);
     bool sounding(const Mix_Chunk* chunk) const;
     int freeChannel();
