@@ -118,8 +118,8 @@ public:
     // Preloads go too, finished or not: they may have read a file from before the change.
     void emptyAll();
     // Drops entries that nothing outside the cache holds, preloaded pictures not used yet among
-    // them (a later load decodes them again), except those named in `keep`. Preloads not yet
-    // collected are kept.
+    // them (a later load decodes them again), except those named in `keep` and placeholders
+    // (a missing file logs its line once). Preloads not yet collected are kept.
     void dropUnused(const std::vector<std::string>& keep = {});
     size_t size() const { return entries_.size(); }
     // The pictures that entered the cache (loaded or read ahead) since the last call and are

@@ -125,7 +125,8 @@ void PictureCache::dropUnused(const std::vector<std::string>& keep) {
     for (const std::string& name : keep)
         if (!paths::leavesFolder(name)) kept.insert(paths::resolve(name));
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1 && !kept.count(it->first))
+        // A placeholder stays: it stands for a failure logged once per path.
+        if (it->second->referenceCount() == 1 && !it->second->isPlaceholder() && !kept.count(it->first))
             it = entries_.erase(it);
         else
             ++it;
