@@ -5,6 +5,8 @@
 #include "levels/classroom/Phase1_ClassCleanView.h"
 #include "levels/diary/Phase3_MyDiary.h"
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
+#include "levels/painting/ChoosePaintLevel.h"
+#include "levels/painting/Phase4_Drawing.h"
 #include "levels/pets/Phase7_PetSelection.h"
 #include "levels/puzzleroom/Phase4_MainRoom.h"
 #include "shell/LevelScreen.h"
@@ -26,4 +28,6 @@ void registerGameScenes() {
     router::registerScene("Phase1_ClassCleanView", &Phase1_ClassCleanView::createScene);
     router::registerScene("Phase3_MyDiary", &Phase3_MyDiary::createScene);
     router::registerScene("Phase7_PetSelection", &Phase7_PetSelection::createScene);
+    router::registerScene("ChoosePaintLevel", &ChoosePaintLevel::createScene);
+    router::registerScene("Phase4_Drawing", &Phase4_Drawing::createScene);
 }

@@ -317,21 +317,20 @@ void photoFrame(Canvas& c) {
     cairo_stroke(cr);
 }
 
-// The brush tip: a white disc (so that a tint gives exactly its colour) with a soft grey rim,
-// so that the tip's own colours still show on white paper.
+// The brush tip: a white disc (so that a tint gives exactly its colour) whose edge fades out,
+// so that a chain of dots paints a smooth line.
 void brushTip(Canvas& c) {
     cairo_t* cr = c.cr;
     const double r = std::min(c.w, c.h) / 2;
-    cairo_pattern_t* rim = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, r);
-    const Rgba edge = c.colour(0, "#9E9E9E");
-    cairo_pattern_add_color_stop_rgba(rim, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(rim, 0.7, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(rim, 0.9, edge.r, edge.g, edge.b, 1);
-    cairo_pattern_add_color_stop_rgba(rim, 1, edge.r, edge.g, edge.b, 0);
+    cairo_pattern_t* soft = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, r);
+    const Rgba tip = c.colour(0, "#FFFFFF");
+    cairo_pattern_add_color_stop_rgba(soft, 0, tip.r, tip.g, tip.b, 1);
+    cairo_pattern_add_color_stop_rgba(soft, 0.75, tip.r, tip.g, tip.b, 1);
+    cairo_pattern_add_color_stop_rgba(soft, 1, tip.r, tip.g, tip.b, 0);
     ellipsePath(cr, c.w / 2, c.h / 2, r, r);
-    cairo_set_source(cr, rim);
+    cairo_set_source(cr, soft);
     cairo_fill(cr);
-    cairo_pattern_destroy(rim);
+    cairo_pattern_destroy(soft);
 }
 
 }  // namespace
