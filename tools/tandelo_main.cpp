@@ -74,6 +74,11 @@ int main(int argc, char** argv) {
         if (headlessFrontend) headlessFrontend->drawFrame();
         else engine::Director::instance().stepFrame();
     };
+    hooks.driver.frameCost = []() -> driver::FrameCost {
+        if (!headlessFrontend) return {};
+        const engine::platform::FrameCost& cost = headlessFrontend->lastFrameCost();
+        return {cost.drawMs, cost.drawCalls, cost.textureBinds};
+    };
     hooks.driver.shot = [](const std::string& path) -> std::string {
         if (!headlessFrontend) return "screenshots need offscreen drawing, which could not start";
         std::string error;

@@ -1,5 +1,6 @@
 #include "engine/core/director.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -129,7 +130,12 @@ void Director::stepFrame() {
     scheduler_.runTimers(dt, time_, frame_);
     advanceTransition(dt);
     applySceneChange();
-    if (renderer_) drawScene(*renderer_);
+    lastDrawSeconds_ = 0;
+    if (renderer_) {
+        const auto drawStart = std::chrono::steady_clock::now();
+        drawScene(*renderer_);
+        lastDrawSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+    }
     for (size_t i = 0; i < frameEndHooks_.size(); ++i) frameEndHooks_[i]();
     AutoreleasePool::instance().drain();
 }
@@ -211,6 +217,7 @@ void Director::reset() {
     frameEndHooks_.clear();
     frame_ = 0;
     time_ = 0;
+    lastDrawSeconds_ = 0;
     paused_ = false;
     ended_ = false;
     transitionElapsed_ = 0;

@@ -64,6 +64,9 @@ public:
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
     Renderer* getRenderer() const { return renderer_; }
     void drawScene(Renderer& renderer);
+    // Wall-clock seconds the last frame spent in drawScene (0 without a renderer), so that
+    // frontends can tell a frame's drawing from the rest of it.
+    double lastDrawSeconds() const { return lastDrawSeconds_; }
 
     // Thread-safe: `task` runs on the game thread at the start of the next frame.
     void runOnGameThread(std::function<void()> task);
@@ -112,6 +115,7 @@ private:
     uint64_t frame_ = 0;
     double time_ = 0;
     Renderer* renderer_ = nullptr;
+    double lastDrawSeconds_ = 0;
 
     std::vector<InputEvent> input_;
     std::vector<Touch> touches_;

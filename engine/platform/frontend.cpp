@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -197,20 +198,37 @@ bool Frontend::pumpEvents() {
     return keepGoing;
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+}  // namespace
+
 bool Frontend::drawFrame() {
+    cost_ = FrameCost{};
     Director& director = Director::instance();
     if (!renderer_ || director.isPaused() || director.hasEnded()) return false;
     const Size pixels = drawableSize();
+    const Clock::time_point begin = Clock::now();
     renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    cost_.drawMs = millisecondsSince(begin);
     director.stepFrame();
+    cost_.drawMs += director.lastDrawSeconds() * 1000.0;
+    const Clock::time_point end = Clock::now();
     renderer_->endFrame();
+    cost_.drawMs += millisecondsSince(end);
+    cost_.drawCalls = renderer_->drawCallsThisFrame();
+    cost_.textureBinds = renderer_->textureBindsThisFrame();
     return true;
 }
 
 void Frontend::present() {
     if (!renderer_) return;
+    const Clock::time_point start = Clock::now();
     if (window_ && !options_.headless) SDL_GL_SwapWindow(window_);
     else glFlush();
+    cost_.drawMs += millisecondsSince(start);
 }
 
 Image Frontend::readPixels() {

@@ -29,6 +29,15 @@ struct FrontendOptions {
     GlRenderer::Options renderer;
 };
 
+// What the drawing side of the last frame cost, for frame figures.
+struct FrameCost {
+    // Wall-clock ms of beginning the frame, drawing the scene, sending the batches and
+    // present(); the rest of the frame (input, actions, callbacks, scene changes) is update.
+    double drawMs = 0;
+    uint64_t drawCalls = 0;
+    uint64_t textureBinds = 0;
+};
+
 class Frontend {
 public:
     Frontend();
@@ -65,6 +74,8 @@ public:
     // The frame drawn last: premultiplied RGBA, top row first. On the desktop call it
     // before present().
     Image readPixels();
+    // The frame drawn last (drawFrame, then present). Zero after a frame that drew nothing.
+    const FrameCost& lastFrameCost() const { return cost_; }
 
     Size windowSize() const;    // in window units (mouse coordinates)
     Size drawableSize() const;  // framebuffer pixels
@@ -85,6 +96,7 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
     bool customHooks_ = false;
+    FrameCost cost_;
 };
 
 // The desktop game: opens the window, launches `app` (its initGLContextAttrs first, then

@@ -2,12 +2,20 @@
 // What the driver needs from modules it does not own. The caller fills these at start-up;
 // an empty hook means the service is not there (dumps then show an empty value, and commands
 // that need it fail with a clear message).
+#include <cstdint>
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace tandelo::driver {
+
+// The drawing side of the frame just run, for --frame-stats.
+struct FrameCost {
+    double drawMs = 0;  // part of the frame's wall-clock time spent drawing and presenting
+    uint64_t drawCalls = 0;
+    uint64_t textureBinds = 0;
+};
 
 struct Hooks {
     // Runs one frame. Empty: Director::stepFrame() alone, nothing drawn. A frontend with a
@@ -25,6 +33,8 @@ struct Hooks {
     std::function<bool()> closeKeyboard;
     // Saves the current frame as a PNG at `path`; returns "" or what went wrong.
     std::function<std::string(const std::string& path)> shot;
+    // What drawing cost in the frame just run. Empty: frames count as update alone.
+    std::function<FrameCost()> frameCost;
 };
 
 }  // namespace tandelo::driver

@@ -14,6 +14,7 @@
 
 #include "engine/core/random.h"
 #include "engine/render/picture.h"
+#include "tools/driver/frame_stats.h"
 #include "tools/driver/runner.h"
 
 namespace tandelo::driver {
@@ -131,6 +132,15 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
         return status;
     }
 
+    // The figures file is made before the game starts, so that a bad path costs no run.
+    FrameStats stats;
+    if (!options.frameStats.empty()) {
+        std::string error;
+        if (!stats.open(options.frameStats, error)) {
+            err << "tandelo: --frame-stats: " << error << "\n";
+            return kStatusBadInput;
+        }
+    }
     if (hooks.startHeadless) {
         const std::string error = hooks.startHeadless(options);
         if (!error.empty()) {
@@ -145,8 +155,16 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
         err << "tandelo: the game did not start\n";
         status = kStatusFailed;
     } else if (!options.script.empty()) {
-        Runner runner(hooks.driver, out, err);
+        Runner runner(options.frameStats.empty() ? hooks.driver : stats.wrap(hooks.driver), out, err);
         status = runner.run(parsed.script);
+        if (!options.frameStats.empty()) {
+            std::string error;
+            if (!stats.close(error)) {
+                err << "tandelo: --frame-stats: " << error << "\n";
+                status = kStatusFailed;
+            }
+            stats.writeSummary(out);
+        }
     } else {
         runUnscripted();
     }

@@ -37,7 +37,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         }
         const bool flag = name == "--help" || name == "-h" || name == "--headless";
         const bool valued = name == "--script" || name == "--content" || name == "--writable" ||
-                            name == "--pictures" || name == "--seed" || name == "--window";
+                            name == "--pictures" || name == "--seed" || name == "--window" ||
+                            name == "--frame-stats";
         if (!flag && !valued) {
             result.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'";
             return result;
@@ -79,6 +80,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.writable = value;
         } else if (name == "--pictures") {
             o.pictures = value;
+        } else if (name == "--frame-stats") {
+            o.frameStats = value;
         } else if (name == "--seed") {
             const auto seed = parseInteger(value, 0, UINT32_MAX);
             if (!seed) {
@@ -93,6 +96,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    if (!o.frameStats.empty() && o.script.empty()) result.error = "--frame-stats needs --script";
     return result;
 }
 
@@ -107,6 +111,7 @@ std::string usage(const std::string& program) {
            "  --pictures DIR    the photo album's folder (default: the user's pictures folder)\n"
            "  --seed N          seed of the random numbers (0 to 4294967295)\n"
            "  --window WxH      window size in pixels (default 1024x768)\n"
+           "  --frame-stats FILE  with --script: one line of figures per frame into FILE, and a summary\n"
            "  --help            show this text\n"
            "\n"
            "Exit status: 0 done (or the game ended itself), 1 an expectation or command failed,\n"

@@ -14,6 +14,7 @@ struct Options {
     std::string content;        // "" means the default next to the binary
     std::string writable;       // "" means the user's data folder
     std::string pictures;       // where saved pictures are handed over; "" means the user's pictures folder
+    std::string frameStats;     // --frame-stats: per-frame figures of a scripted run go here
     std::optional<uint32_t> seed;
     int windowWidth = 1024;     // window size in pixels
     int windowHeight = 768;
