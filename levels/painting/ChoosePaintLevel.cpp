@@ -147,7 +147,7 @@ void ChoosePaintLevel::redirToPaintArea(float) {
     engine::Director::instance().replaceScene(engine::TransitionZoomFlipX::create(0.5f, Phase4_Drawing::createScene()));
 }
 
-void ChoosePaintLevel::reditToBack(float) { router::goTo("Phase4_MainRoom", 0); }
+void ChoosePaintLevel::reditToBack(float) { router::goTo("Phase4_MainRoom", 0.0f); }
 
 void ChoosePaintLevel::onKeyReleased(int keyCode, Event*) {
     if (keyCode != engine::kKeyBack) return;

@@ -103,7 +103,7 @@ void Phase4_Drawing::showNextPrev() {
     else if (mode == kBackground) panel_->showPage(Choosers::Tubes, colourPage);
 }
 
-void Phase4_Drawing::reditToBack(float) { router::goTo("ChoosePaintLevel", 0); }
+void Phase4_Drawing::reditToBack(float) { router::goTo("ChoosePaintLevel", 0.0f); }
 
 void Phase4_Drawing::onKeyReleased(int keyCode, Event*) {
     if (keyCode != engine::kKeyBack) return;
