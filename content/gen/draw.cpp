@@ -61,6 +61,7 @@ const ShapeTable& shapeTable() {
         addPlaygroundShapes(t);
         addMapShapes(t);
         addCharacterShapes(t);
+        addDiaryShapes(t);
         addPaintingShapes(t);
         return t;
     }();

@@ -62,6 +62,7 @@ void addSchoolShapes(ShapeTable& table);
 void addPlaygroundShapes(ShapeTable& table);
 void addMapShapes(ShapeTable& table);
 void addCharacterShapes(ShapeTable& table);
+void addDiaryShapes(ShapeTable& table);
 void addPaintingShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 

@@ -122,7 +122,13 @@ bool SdlInput::handle(const SDL_Event& e) {
             break;
         }
         case SDL_TEXTINPUT:
+            // What the keyboard or the system's input method commits: accents from dead keys,
+            // other scripts, emoji from a picker.
             textinput::insertText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            // An input method composing a character or word: shown in the field until committed.
+            textinput::setComposition(e.edit.text);
             break;
         case SDL_KEYDOWN: {
             const SDL_Keycode key = e.key.keysym.sym;

@@ -1,8 +1,8 @@
 #pragma once
 // Turns SDL events into what the game hears: the left mouse button as touch 0, touch-screen
 // fingers as further touches, the back key (Escape, the Android back key, and Backspace while
-// no text field is being typed in) as key code 6, text input for the active text field, and
-// minimising or losing focus as going to the background.
+// no text field is being typed in) as key code 6, text input and the input method's composition
+// for the active text field, and minimising or losing focus as going to the background.
 #include <cstdint>
 #include <functional>
 #include <map>

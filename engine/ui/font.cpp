@@ -49,21 +49,39 @@ bool isRegularFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+// A system font by its usual path, else by its file name anywhere under the system's fonts.
+std::string findSystemFont(const std::string& usual) {
+    if (isRegularFile(usual)) return usual;
+    const std::string name = std::filesystem::path(usual).filename().string();
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == name) return it->path().string();
+    }
+    return std::string();
+}
+
+std::vector<std::string>& fallbackChain() {
+    static std::vector<std::string> chain = [] {
+        std::vector<std::string> found;
+        if (!Font::fallbackPath().empty()) found.push_back(Font::fallbackPath());
+        const std::string symbols = findSystemFont("/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf");
+        if (!symbols.empty()) found.push_back(symbols);
+        return found;
+    }();
+    return chain;
+}
+
 }  // namespace
 
 const std::string& Font::fallbackPath() {
-    static const std::string path = [] {
-        const std::string usual = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-        if (isRegularFile(usual)) return usual;
-        std::error_code ec;
-        for (auto it = std::filesystem::recursive_directory_iterator("/usr/share/fonts", ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-            if (it->path().filename() == "DejaVuSans.ttf") return it->path().string();
-        }
-        return std::string();
-    }();
+    static const std::string path = findSystemFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     return path;
 }
+
+void Font::setFallbackFiles(std::vector<std::string> paths) { fallbackChain() = std::move(paths); }
+
+const std::vector<std::string>& Font::fallbackFiles() { return fallbackChain(); }
 
 std::unique_ptr<Font> Font::open(const std::string& path, float size, std::string& error) {
     FontCache& c = cache();
@@ -167,6 +185,19 @@ const Glyph& Font::glyph(char32_t codePoint) {
         }
     }
     return glyphs_.emplace(codePoint, std::move(g)).first->second;
+}
+
+bool Font::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(face_, codePoint) != 0; }
+
+const std::vector<std::shared_ptr<Font>>& Font::fallbacks() {
+    if (fallbacksOpened_) return fallbacks_;
+    fallbacksOpened_ = true;
+    for (const std::string& path : fallbackChain()) {
+        if (path == path_) continue;
+        std::string error;  // a chain font that cannot be opened is simply not asked
+        if (std::unique_ptr<Font> font = open(path, size_, error)) fallbacks_.push_back(std::shared_ptr<Font>(font.release()));
+    }
+    return fallbacks_;
 }
 
 float Font::kerning(const Glyph& left, const Glyph& right) const {

@@ -33,12 +33,22 @@ public:
     static void clearCache();
     // Where the system fallback font lives; empty when none is installed.
     static const std::string& fallbackPath();
+    // The fonts asked, in order, for characters a font lacks (full paths). By default the
+    // system's DejaVu Sans (Arabic, Armenian, Georgian, many symbols) and Symbola (emoji,
+    // pictographs), those of them that are installed. Fonts already made keep their chain.
+    static void setFallbackFiles(std::vector<std::string> paths);
+    static const std::vector<std::string>& fallbackFiles();
 
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const Glyph& glyph(char32_t codePoint);
+    // True when the face itself has a glyph for the code point.
+    bool hasGlyph(char32_t codePoint) const;
+    // The fonts of the fallback chain at this size, opened on first use (this font's own file
+    // left out). They live as long as this font does.
+    const std::vector<std::shared_ptr<Font>>& fallbacks();
     // Extra pen movement between two glyphs (usually zero or negative).
     float kerning(const Glyph& left, const Glyph& right) const;
 
@@ -63,6 +73,8 @@ private:
     bool fallback_ = false;
     bool hasKerning_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::vector<std::shared_ptr<Font>> fallbacks_;
+    bool fallbacksOpened_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/renderer.h"
+#include "engine/ui/graphemes.h"
 #include "engine/ui/quad.h"
 #include "engine/ui/utf8.h"
 
@@ -27,6 +28,12 @@ void tellPlatform(bool open) {
     if (input().hook) input().hook(open);
 }
 
+// The most code points one character may hold: a base with a few accents, or the longest emoji
+// sequences (a family joined by zero-width joiners), fit well inside.
+constexpr size_t kCodePointsPerCharacter = 32;
+// An input method's composition is a word or two at a time.
+constexpr size_t kMaxCompositionCharacters = 64;
+
 // Typed text keeps printable characters only: control characters (tabs, escapes, a pasted
 // NUL) would show as missing-glyph boxes and could confuse whoever reads the text later.
 std::string printable(std::string_view utf8Text) {
@@ -34,6 +41,14 @@ std::string printable(std::string_view utf8Text) {
     for (char32_t cp : utf8::decode(utf8Text))
         if (cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) utf8::append(out, cp);
     return out;
+}
+
+// Printable text whose characters are of a sane length, cut to `maxLength` characters (0: no
+// limit). The limit counts characters as a reader sees them, so an accent typed as a combining
+// mark stays on its letter and an emoji sequence is kept or dropped whole.
+std::string fitted(std::string_view utf8Text, size_t maxLength) {
+    std::string clean = graphemes::capCharacterLength(printable(utf8Text), kCodePointsPerCharacter);
+    return maxLength > 0 ? graphemes::prefix(clean, maxLength) : clean;
 }
 
 }  // namespace
@@ -53,9 +68,8 @@ TextField::~TextField() {
 }
 
 void TextField::setString(const std::string& text) {
-    std::string clean = printable(text);
-    if (maxLength_ > 0) clean = utf8::prefix(clean, maxLength_);
-    text_ = std::move(clean);
+    text_ = fitted(text, maxLength_);
+    composition_.clear();
     refreshDisplay();
 }
 
@@ -66,8 +80,8 @@ void TextField::setPlaceholder(const std::string& placeholder) {
 
 void TextField::setMaxLength(size_t characters) {
     maxLength_ = characters;
-    if (maxLength_ > 0 && utf8::length(text_) > maxLength_) {
-        text_ = utf8::prefix(text_, maxLength_);
+    if (maxLength_ > 0 && graphemes::count(text_) > maxLength_) {
+        text_ = graphemes::prefix(text_, maxLength_);
         refreshDisplay();
     }
 }
@@ -93,8 +107,8 @@ void TextField::setContentSize(Size size) {
 }
 
 void TextField::refreshDisplay() {
-    const bool showPlaceholder = text_.empty();
-    label_->setString(showPlaceholder ? placeholder_ : text_);
+    const bool showPlaceholder = text_.empty() && composition_.empty();
+    label_->setString(showPlaceholder ? placeholder_ : text_ + composition_);
     label_->setTextColor(showPlaceholder ? placeholderColor_ : textColor_);
     if (autoSize_) Node::setContentSize(label_->getContentSize());
 }
@@ -134,6 +148,7 @@ bool TextField::detachWithIME() {
     RefPtr<TextField> hold(this);
     input().active = nullptr;
     tellPlatform(false);
+    setComposition("");
     notify(TextFieldEvent::KeyboardClosed);
     return true;
 }
@@ -142,27 +157,38 @@ void TextField::closeSilently() {
     if (input().active != this) return;
     input().active = nullptr;
     tellPlatform(false);
+    setComposition("");
 }
 
 void TextField::insertText(const std::string& utf8Text) {
     RefPtr<TextField> hold(this);
     // One line: whatever follows a line break is dropped and the break closes the keyboard.
     const size_t lineBreak = utf8Text.find_first_of("\r\n");
-    std::string piece = printable(std::string_view(utf8Text).substr(0, lineBreak));
-    if (maxLength_ > 0) {
-        const size_t length = utf8::length(text_);
-        piece = length >= maxLength_ ? std::string() : utf8::prefix(piece, maxLength_ - length);
-    }
-    if (!piece.empty()) {
-        text_ += piece;
+    const std::string_view piece = std::string_view(utf8Text).substr(0, lineBreak);
+    // Fitted as a whole: a combining mark typed on its own joins the letter before it, even in
+    // a full field, and never counts as a character of its own.
+    std::string joined = fitted(text_ + std::string(piece), maxLength_);
+    composition_.clear();
+    if (joined != text_) {
+        text_ = std::move(joined);
         refreshDisplay();
         notify(TextFieldEvent::TextInserted);
+    } else {
+        refreshDisplay();
     }
     if (lineBreak != std::string::npos) detachWithIME();
 }
 
+void TextField::setComposition(const std::string& utf8Text) {
+    // Shown after the text while the system's input method composes; never part of the text.
+    std::string shown = fitted(utf8Text, kMaxCompositionCharacters);
+    if (shown == composition_) return;
+    composition_ = std::move(shown);
+    refreshDisplay();
+}
+
 void TextField::deleteBackward() {
-    if (!utf8::popBack(text_)) return;
+    if (!graphemes::popBack(text_)) return;
     RefPtr<TextField> hold(this);
     refreshDisplay();
     notify(TextFieldEvent::TextDeleted);
@@ -232,7 +258,7 @@ void TextField::draw(Renderer& renderer, const Affine& world, float opacity) {
     if (!cursorEnabled_ || !isTyping()) return;
     const double elapsed = Director::instance().getTotalTime() - typingSince_;
     if (std::fmod(elapsed, 1.0) >= 0.5) return;  // on for half a second, off for half
-    const float typedWidth = text_.empty() ? 0.0f : shown.width;
+    const float typedWidth = text_.empty() && composition_.empty() ? 0.0f : shown.width;
     const float lineHeight = label_->getLineHeight();
     const float barWidth = std::max(1.0f, std::round(label_->getFontSize() / 16.0f));
     const float x = alignedStart(box.width, typedWidth, hAlign_) + typedWidth;
@@ -265,6 +291,13 @@ bool deleteBackward() {
 bool closeKeyboard() {
     TextField* field = input().active;
     return field && field->detachWithIME();
+}
+
+bool setComposition(const std::string& utf8Text) {
+    TextField* field = input().active;
+    if (!field) return false;
+    field->setComposition(utf8Text);
+    return true;
 }
 
 void setKeyboardHook(std::function<void(bool open)> hook) { input().hook = std::move(hook); }

@@ -30,13 +30,16 @@ public:
     const char* typeName() const override { return "TextField"; }
 
     // --- content ---
-    // Malformed UTF-8 and control characters are dropped; the maximum length applies.
+    // Malformed UTF-8 and control characters are dropped; the maximum length applies. Lengths
+    // count characters as a reader sees them (a letter with its accents, a whole emoji), and a
+    // character keeps at most 32 code points.
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     // Shown while the text is empty.
     void setPlaceholder(const std::string& placeholder);
     const std::string& getPlaceholder() const { return placeholder_; }
-    // Maximum length in characters (not bytes); 0 means no limit. Longer text is cut.
+    // Maximum length in characters (not bytes, not code points); 0 means no limit. Longer text
+    // is cut between characters.
     void setMaxLength(size_t characters);
     size_t getMaxLength() const { return maxLength_; }
 
@@ -84,8 +87,12 @@ public:
 
     // Typed text, at the end (one line: a line break closes the keyboard instead).
     void insertText(const std::string& utf8);
-    // Removes the last character.
+    // Removes the last character, with all its accents.
     void deleteBackward();
+    // What the system's input method is composing, shown after the text until it commits the
+    // text (insertText) or the keyboard closes; empty to clear.
+    void setComposition(const std::string& utf8);
+    const std::string& getComposition() const { return composition_; }
 
     void addEventListener(Listener listener) { listeners_.push_back(std::move(listener)); }
 
@@ -105,6 +112,7 @@ private:
     RefPtr<Label> label_;
     RefPtr<EventListenerTouchAllAtOnce> touchListener_;
     std::string text_;
+    std::string composition_;
     std::string placeholder_;
     size_t maxLength_ = 0;
     Color4B textColor_{255, 255, 255, 255};
@@ -129,6 +137,8 @@ bool insertText(const std::string& utf8);
 bool deleteBackward();
 // Enter, focus loss: closes the active field's keyboard.
 bool closeKeyboard();
+// The input method's text being composed (shown, not yet typed).
+bool setComposition(const std::string& utf8);
 // Told when the keyboard opens (true) or closes (false), e.g. to start and stop SDL text input.
 void setKeyboardHook(std::function<void(bool open)> hook);
 }  // namespace textinput

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/frontend.h"
+#include "tools/driver/engine_hooks.h"
 #include "tools/driver/runner.h"
 #include "tools/driver/script.h"
 
@@ -173,12 +174,13 @@ int SceneTest::runScript(const std::string& sourcePath, std::string& messages, s
         return tandelo::driver::kStatusBadInput;
     }
     tandelo::driver::Hooks hooks;
+    // Sound, message boxes and the text field's `type` and `enter`, as the game binary has them.
+    tandelo::driver::addEngineHooks(hooks);
     hooks.frame = [this, watch] {
         frames(1);
         if (watch) watch();
     };
     hooks.globals = [] { return game_state::toJson(); };
-    hooks.audio = [] { return engine::audio().toJson(); };
     std::ostringstream out, err;
     tandelo::driver::Runner runner(hooks, out, err);
     const int status = runner.run(parsed.script);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -172,6 +174,36 @@ TEST_F(LabelTest, ContentFontIsUsedAndAMissingOneFallsBackWithOneLogLine) {
     paths::setContentFolder(previousContent);
     paths::rescanContent();
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(LabelTest, CharactersComeWholeFromTheFirstFontThatHasThem) {
+    auto font = Font::get(systemFont(), 30);
+    ASSERT_TRUE(font);
+    auto glyphsOf = [&](const std::string& text) { return layoutText(*font, text).lines.at(0).glyphs; };
+    // Accents typed as combining marks are drawn as the composed letter.
+    ASSERT_EQ(glyphsOf("e\xCC\x81").size(), 1u);
+    EXPECT_EQ(glyphsOf("e\xCC\x81")[0].glyph, glyphsOf("é")[0].glyph);
+    // A mark with no composed letter sits on its letter and does not move the pen.
+    const auto q = glyphsOf("q\xCC\x83x");
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_NE(q[1].glyph->index, 0u);
+    EXPECT_EQ(q[2].x, glyphsOf("qx")[1].x);
+    // Joiners and variation selectors draw nothing.
+    EXPECT_EQ(glyphsOf("a\u200Db\uFE0F").size(), 2u);
+    // A character no font has is one missing box, not one per code point.
+    const auto none = glyphsOf("\U0010FFFD\xCC\x81\xCC\x82");
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].glyph->index, 0u);
+    // Emoji the system font lacks come from the symbol font of the chain, when installed.
+    const bool symbols = std::any_of(Font::fallbackFiles().begin(), Font::fallbackFiles().end(),
+                                     [](const std::string& p) { return p.find("Symbola") != std::string::npos; });
+    if (!symbols) GTEST_SKIP() << "no symbol font installed";
+    const auto mixed = glyphsOf("aΔж🌟🦄");
+    ASSERT_EQ(mixed.size(), 5u);
+    for (const PlacedGlyph& g : mixed) EXPECT_NE(g.glyph->index, 0u);
+    EXPECT_EQ(mixed[0].font, font.get());
+    EXPECT_NE(mixed[3].font, font.get());
+    EXPECT_EQ(warnings(), 0u);
 }
 
 TEST_F(LabelTest, DumpShowsTypeAndText) {

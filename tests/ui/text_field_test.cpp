@@ -90,13 +90,55 @@ TEST_F(TextFieldTest, TypedTextKeepsWellFormedPrintableCharactersOnly) {
         field->insertText(c.typed);
         EXPECT_EQ(field->getString(), c.expected) << c.typed;
     }
-    // Deleting removes a whole character, never half of one.
-    field->setString("aé日");
+    // Deleting removes a whole character, never half of one: a letter with its accents, an
+    // emoji with its joiners.
+    field->setString("aé日e\xCC\x81👩\u200D👧");
+    field->deleteBackward();
+    EXPECT_EQ(field->getString(), "aé日e\xCC\x81");
+    field->deleteBackward();
+    EXPECT_EQ(field->getString(), "aé日");
     field->deleteBackward();
     EXPECT_EQ(field->getString(), "aé");
     field->deleteBackward();
     EXPECT_EQ(field->getString(), "a");
     EXPECT_EQ(utf8::sanitize(field->getString()), field->getString());
+}
+
+TEST_F(TextFieldTest, TheLimitCountsCharactersAsAReaderSeesThem) {
+    const std::string acute = "\xCC\x81";
+    field->setMaxLength(3);
+    field->insertText("abe");
+    events.clear();
+    // A combining mark typed into a full field joins the last letter: it is no new character.
+    field->insertText(acute);
+    EXPECT_EQ(field->getString(), "abe" + acute);
+    EXPECT_EQ(events, std::vector<std::string>{"inserted:abe" + acute});
+    field->insertText("c");
+    EXPECT_EQ(field->getString(), "abe" + acute);
+    // An emoji sequence goes in whole or not at all.
+    field->setString("ab");
+    field->insertText("👩\u200D👩\u200D👧🇫🇷");
+    EXPECT_EQ(field->getString(), "ab👩\u200D👩\u200D👧");
+}
+
+TEST_F(TextFieldTest, TheInputMethodsCompositionShowsAfterTheTextAndIsNeverKept) {
+    tap({512, 384});
+    ASSERT_TRUE(field->isTyping());
+    field->insertText("Ni");
+    events.clear();
+    ASSERT_TRUE(textinput::setComposition("hon"));
+    EXPECT_EQ(field->getDisplayLabel()->getString(), "Nihon");
+    EXPECT_EQ(field->getString(), "Ni");
+    EXPECT_TRUE(events.empty());
+    // The input method commits its word: the composition gives way to the text.
+    textinput::insertText("日本");
+    EXPECT_EQ(field->getString(), "Ni日本");
+    EXPECT_EQ(field->getDisplayLabel()->getString(), "Ni日本");
+    // An unfinished composition goes with the keyboard.
+    textinput::setComposition("ka");
+    textinput::closeKeyboard();
+    EXPECT_EQ(field->getDisplayLabel()->getString(), "Ni日本");
+    EXPECT_FALSE(textinput::setComposition("x"));
 }
 
 TEST_F(TextFieldTest, PlaceholderShowsWhileEmptyInItsOwnColour) {
