@@ -5,8 +5,9 @@
 //   batch   — BrushCanvas::paintMove: the frame's dots go into the canvas in one batch;
 //   sprites — one sprite per dot, each drawn into the canvas on its own between begin and end,
 //             as a scene would without the shared stroke.
-// Prints, per N: the median paint ms (the touch handler's share), the median frame ms (paint,
-// update and drawing finished on the GPU) and the draw calls of the frame. Set LP_NUM_THREADS
+// Prints, per N: the median paint ms (the touch handler's share), draw ms (the frame's drawing as
+// the frame figures count it: issued, not waited for), frame ms (paint, update and drawing
+// finished on the GPU, glFinish) and the draw calls of the frame. Set LP_NUM_THREADS
 // to compare llvmpipe's thread counts.
 //   stroke_bench [--mode batch|sprites] [--frames F] [--dots N,N,...] [--tip FILE.png]
 #include <GLES3/gl3.h>
@@ -56,6 +57,7 @@ struct Args {
     int frames = 60;
     std::vector<int> dots = {0, 100, 300, 650, 1300, 2600};
     std::string tip;
+    float scale = 0.5f;  // of the tip, as the canvas draws it
 };
 
 bool parse(int argc, char** argv, Args& args) {
@@ -64,6 +66,7 @@ bool parse(int argc, char** argv, Args& args) {
         if (key == "--mode") args.mode = value;
         else if (key == "--frames") args.frames = std::max(1, std::atoi(value.c_str()));
         else if (key == "--tip") args.tip = value;
+        else if (key == "--scale") args.scale = float(std::atof(value.c_str()));
         else if (key == "--dots") {
             args.dots.clear();
             std::stringstream list(value);
@@ -78,7 +81,7 @@ bool parse(int argc, char** argv, Args& args) {
 int main(int argc, char** argv) {
     Args args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: stroke_bench [--mode batch|sprites] [--frames F] [--dots N,N,...] [--tip FILE.png]\n");
+        std::fprintf(stderr, "usage: stroke_bench [--mode batch|sprites] [--frames F] [--dots N,N,...] [--tip FILE.png] [--scale S]\n");
         return 2;
     }
     engine::platform::Frontend frontend;
@@ -95,14 +98,14 @@ int main(int argc, char** argv) {
     if (args.tip.empty()) putTip(tip);
 
     engine::Scene* scene = engine::Scene::create();
-    BrushCanvas* canvas = BrushCanvas::create(tip, 0.5f);
+    BrushCanvas* canvas = BrushCanvas::create(tip, args.scale);
     scene->addChild(canvas);
     director.runWithScene(scene);
     std::vector<engine::RefPtr<engine::Sprite>> dots;  // sprites mode: the last move's dots
 
     const char* threads = std::getenv("LP_NUM_THREADS");
     for (int n : args.dots) {
-        std::vector<double> paint, frame;
+        std::vector<double> paint, frame, draw;
         uint64_t calls = 0;
         for (int f = 0; f < args.frames + 5; ++f) {
             // A swipe of n points, back and forth across the middle of the screen.
@@ -118,7 +121,7 @@ int main(int argc, char** argv) {
                 const float d = to.distance(from);
                 for (int k = 0; k < int(d); ++k) {
                     engine::Sprite* dot = engine::Sprite::create(tip);
-                    dot->setScale(0.5f);
+                    dot->setScale(args.scale);
                     dot->setColor({255, 54, 0});
                     dot->setPosition(to + (from - to) * (float(k) / d));
                     dot->setRotation(float(std::rand() % 360));
@@ -129,15 +132,18 @@ int main(int argc, char** argv) {
             }
             const auto painted = Clock::now();
             frontend.drawFrame();
+            const double issued = frontend.lastFrameCost().drawMs;
             glFinish();
             const auto end = Clock::now();
             if (f < 5) continue;  // warm-up
             paint.push_back(ms(start, painted));
+            draw.push_back(issued);
             frame.push_back(ms(start, end));
             calls = frontend.renderer().drawCallsThisFrame();
         }
-        std::printf("mode=%s threads=%s dots=%d paint_ms=%.3f frame_ms=%.3f draw_calls=%llu\n", args.mode.c_str(),
-                    threads ? threads : "all", n, median(paint), median(frame), (unsigned long long)calls);
+        std::printf("mode=%s threads=%s dots=%d paint_ms=%.3f draw_ms=%.3f frame_ms=%.3f draw_calls=%llu\n",
+                    args.mode.c_str(), threads ? threads : "all", n, median(paint), median(draw), median(frame),
+                    (unsigned long long)calls);
         std::fflush(stdout);
     }
     director.reset();
