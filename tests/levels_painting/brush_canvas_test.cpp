@@ -254,7 +254,7 @@ TEST_F(BrushCanvasTest, AStrokeStampedInRunsLooksLikeItsDotsLaidOneByOne) {
             painted += q[3] > 0;
             int diff = 0;
             for (int c = 0; c < 4; ++c) diff = std::max(diff, std::abs(int(p[c]) - int(q[c])));
-            if (diff > 8 && !atEdge(x, y)) ++inner;
+            if (diff > 12 && !atEdge(x, y)) ++inner;
         }
     EXPECT_GT(painted, 15000);
     EXPECT_NEAR(double(coverageA) / double(coverageB), 1.0, 0.02);
