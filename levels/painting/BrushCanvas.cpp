@@ -225,7 +225,14 @@ engine::RenderTarget* BrushCanvas::snapshot(std::initializer_list<engine::Node*>
 
 void BrushCanvas::saveSnapshot(engine::RenderTarget* target, const std::string& fileName, SaveCallback done) {
     if (!target) return;
-    target->saveToFile(fileName, [alive = std::weak_ptr<int>(alive_), done = std::move(done)](bool ok, const std::string& path) {
-        if (!alive.expired() && done) done(ok, path);
-    });
+    // The snapshot's drawing has only just been sent: its pixels are read at the start of the
+    // next frame, once the frame that drew it has gone out, so that this frame never waits for
+    // the drawing to finish. The target is kept until then, whatever happens to its scene.
+    engine::RefPtr<engine::RenderTarget> keep(target);
+    engine::Director::instance().runOnGameThread(
+        [keep, fileName, alive = std::weak_ptr<int>(alive_), done = std::move(done)]() mutable {
+            keep->saveToFile(fileName, [alive, done = std::move(done)](bool ok, const std::string& path) {
+                if (!alive.expired() && done) done(ok, path);
+            });
+        });
 }

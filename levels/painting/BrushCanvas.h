@@ -79,9 +79,11 @@ public:
     // The same into a new window-sized target (not added anywhere).
     static engine::RenderTarget* snapshot(std::initializer_list<engine::Node*> drawn,
                                           std::initializer_list<engine::Node*> leftOut = {});
-    // Saves `target` as PNG into the writable folder under `fileName`. `done` runs on the game
-    // thread once the file is written or the write failed, and only while this canvas still
-    // exists: a write that completes after its scene is gone calls nothing.
+    // Saves `target` as PNG into the writable folder under `fileName`: its pixels are read at
+    // the start of the next frame (so that this one does not wait for its drawing) and written
+    // off the game thread. `done` runs on the game thread once the file is written or the write
+    // failed, and only while this canvas still exists: a write that completes after its scene
+    // is gone calls nothing (the file is still written).
     void saveSnapshot(engine::RenderTarget* target, const std::string& fileName, SaveCallback done);
 
     void visit(engine::Renderer& renderer, const engine::Affine& parentWorld, float parentOpacity) override;

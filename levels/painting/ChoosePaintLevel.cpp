@@ -94,8 +94,8 @@ bool ChoosePaintLevel::init() {
     schedule(&ChoosePaintLevel::randomLevelEffect, 2.5f);
     scheduleOnce(&ChoosePaintLevel::EntrySound, 0.5f);
     // The canvas comes next, or the puzzle room: their pictures are decoded meanwhile.
-    router::preloadScene("Phase4_Drawing");
-    router::preloadScene("Phase4_MainRoom");
+    scheduleOnce(&ChoosePaintLevel::preloadCanvas, 1.0f);
+    scheduleOnce(&ChoosePaintLevel::preloadPuzzleRoom, 1.5f);
 
     registerTouchListener();
     TouchOn();
@@ -147,6 +147,9 @@ void ChoosePaintLevel::redirToPaintArea(float) {
     engine::Director::instance().replaceScene(engine::TransitionZoomFlipX::create(0.5f, Phase4_Drawing::createScene()));
 }
 
+void ChoosePaintLevel::preloadCanvas(float) { router::preloadScene("Phase4_Drawing"); }
+void ChoosePaintLevel::preloadPuzzleRoom(float) { router::preloadScene("Phase4_MainRoom"); }
+
 void ChoosePaintLevel::reditToBack(float) { router::goTo("Phase4_MainRoom", 0.0f); }
 
 void ChoosePaintLevel::onKeyReleased(int keyCode, Event*) {
@@ -188,6 +191,8 @@ void ChoosePaintLevel::onTouchesBegan(const std::vector<Touch*>& touches, Event*
                                                     engine::ScaleTo::create(half, horizontalFactor, verticalFactor)}));
         background_->runAction(wait(3.0f));
         whichPaintNo = k;
+        // Outlines are not decoded with the rest: the chosen one is, while the picture pulses.
+        engine::PictureCache::instance().preloadAsync({Phase4_Drawing::outlineName()});
         scheduleOnce(&ChoosePaintLevel::redirToPaintArea, letters_ ? 0.5f : 0.4f);
         break;
     }

@@ -48,10 +48,7 @@ void Phase4_Drawing::buildLayout() {
     ambient->setPosition(designPoint(512, 384));
     setDesignScale(ambient);
     addChild(ambient, 0);
-    char name[32] = "";
-    if (whichPaintCategory == 1) std::snprintf(name, sizeof name, "P4_Alphabet_%d.png", whichPaintNo);
-    else if (whichPaintCategory == 2) std::snprintf(name, sizeof name, "P4_Number_%d.png", whichPaintNo);
-    if (name[0]) outline_ = addSprite(name, 515, 394);
+    if (const std::string name = outlineName(); !name.empty()) outline_ = addSprite(name, 515, 394);
     pencil_ = addSprite("Phase4_BGPencil.png", 971, 161);
 
     panel_ = ColourPanel::create(horizontalFactor, verticalFactor);
@@ -68,6 +65,15 @@ void Phase4_Drawing::buildLayout() {
     for (const char* file : {"CV_TransparentBG.png", "DV_flash.png", "DV_photo_frame.png", "P4_CameraBG.png"})
         cameraPictures_[size_t(n++)] = engine::PictureCache::instance().load(file);
 }
+
+std::string Phase4_Drawing::outlineName() {
+    char name[32] = "";
+    if (whichPaintCategory == 1) std::snprintf(name, sizeof name, "P4_Alphabet_%d.png", whichPaintNo);
+    else if (whichPaintCategory == 2) std::snprintf(name, sizeof name, "P4_Number_%d.png", whichPaintNo);
+    return name;
+}
+
+void Phase4_Drawing::preloadChooser(float) { router::preloadScene("ChoosePaintLevel"); }
 
 Phase4_Drawing::Progress Phase4_Drawing::progress() const {
     return {colourPage, mode, cameraOpen, painted, backgroundChosen, photoTaken, saved, hintGiven, paintingOn,

@@ -51,6 +51,12 @@ public:
     void rt_reset();
     void closed_cameraView();
     void reditToBack(float dt = 0);
+    // The outline of the picture chosen (whichPaintCategory, whichPaintNo): "P4_Alphabet_%d.png"
+    // or "P4_Number_%d.png"; "" for a category that is neither.
+    static std::string outlineName();
+    // Decodes the picture chooser's pictures again after the cache was emptied, a moment later
+    // than the emptying so that its frame does not pay for it too.
+    void preloadChooser(float dt = 0);
 
     // The messages of the save. Shown only when the picture was written whole and copied into
     // the album; otherwise the failure box.

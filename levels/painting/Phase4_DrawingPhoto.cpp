@@ -4,7 +4,6 @@
 // from the write's completion: the framing a second after the capture is on disk, the album
 // copy once the saved picture is whole. Completions that arrive after the scene is gone call
 // nothing (BrushCanvas::saveSnapshot, and the scene's own token for the album).
-#include "app/SceneRouter.h"
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/log.h"
@@ -137,7 +136,7 @@ void Phase4_Drawing::click_picSave(float) {
 
     canvas_->saveSnapshot(framed, kPhotoFile, [this](bool, const std::string&) { framedPhotoWritten(); });
     // The cache was emptied: the chooser's pictures are decoded again before the child goes back.
-    router::preloadScene("ChoosePaintLevel");
+    scheduleOnce(&Phase4_Drawing::preloadChooser, 0.5f);
 }
 
 void Phase4_Drawing::framedPhotoWritten() {
@@ -168,7 +167,7 @@ void Phase4_Drawing::capturePhotoToSave() {
     engine::RenderTarget* sheet = BrushCanvas::snapshot(
         {this}, {panel_, tools_[0], tools_[1], tools_[2], tools_[3], tools_[4]});
     canvas_->saveSnapshot(sheet, kPhotoFile, [this](bool ok, const std::string&) { SaveImageAndroidJNI(ok); });
-    router::preloadScene("ChoosePaintLevel");
+    scheduleOnce(&Phase4_Drawing::preloadChooser, 0.5f);
 }
 
 void Phase4_Drawing::SaveImageAndroidJNI(bool written) {

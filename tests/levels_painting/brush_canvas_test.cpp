@@ -293,7 +293,8 @@ TEST_F(BrushCanvasTest, ASaveThatCompletesAfterTheCanvasIsGoneCallsNothing) {
         ++calls;
         okSeen = ok;
     });
-    frames(2);  // headless, a save requested between frames completes at the start of the second
+    // Read at the start of the next frame, written at its end, reported in the one after (headless).
+    frames(2);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(okSeen);
 
