@@ -7,7 +7,10 @@
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
 #include "levels/painting/ChoosePaintLevel.h"
 #include "levels/painting/Phase4_Drawing.h"
+#include "levels/pets/Phase7_CatView.h"
+#include "levels/pets/Phase7_DogView.h"
 #include "levels/pets/Phase7_PetSelection.h"
+#include "levels/pets/Phase7_TurtleView.h"
 #include "levels/puzzleroom/Phase4_MainRoom.h"
 #include "shell/LevelScreen.h"
 #include "shell/MainScreen.h"
@@ -30,4 +33,7 @@ void registerGameScenes() {
     router::registerScene("Phase7_PetSelection", &Phase7_PetSelection::createScene);
     router::registerScene("ChoosePaintLevel", &ChoosePaintLevel::createScene);
     router::registerScene("Phase4_Drawing", &Phase4_Drawing::createScene);
+    router::registerScene("Phase7_CatView", &Phase7_CatView::createScene);
+    router::registerScene("Phase7_DogView", &Phase7_DogView::createScene);
+    router::registerScene("Phase7_TurtleView", &Phase7_TurtleView::createScene);
 }

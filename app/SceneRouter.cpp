@@ -38,6 +38,9 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"Phase1_ClassCleanView", {"classroom", "settings", "story", "celebration", "common"}},
         {"Phase3_MyDiary", {"diary", "settings", "story", "celebration", "common"}},
         {"Phase7_PetSelection", {"pets", "settings", "story", "celebration", "common"}},
+        {"Phase7_CatView", {"pets", "celebration", "common"}},
+        {"Phase7_DogView", {"pets", "celebration", "common"}},
+        {"Phase7_TurtleView", {"pets", "story", "celebration", "common"}},
         {"ChoosePaintLevel", {"painting", "celebration", "common"}},
         {"Phase4_Drawing", {"painting", "story", "common"}},
     };

@@ -18,11 +18,16 @@ constexpr float kVoiceDelay = 0.2f;
 // The narrator's feet stand below the bottom edge.
 constexpr Vec2 kCharacterStart{672, -200};
 constexpr Vec2 kCharacterGone{1200, -200};  // window points, off the right edge
+
+// The intro whose isPopup is up: set at creation, cleared by its exit or its removal.
+const StoryView* popupHolder = nullptr;
 }  // namespace
 
 StoryView* StoryView::create() { return Node::make<StoryView>(); }
 
-StoryView::~StoryView() = default;
+StoryView::~StoryView() {
+    if (popupHolder == this) popupHolder = nullptr;
+}
 
 float StoryView::exitDelayForLevel(int level) { return level >= 1 && level <= 8 ? kExitDelay[level - 1] : -1.0f; }
 
@@ -30,6 +35,7 @@ bool StoryView::init() {
     if (!GameLayer::init()) return false;
     audio().stopAllEffects();
     isPopup = true;
+    popupHolder = this;
 
     registerKeyListener();
     computeScaleFactors();
@@ -62,10 +68,18 @@ void StoryView::EntrySound(float) { voiceId_ = audio().playEffect("StorySnd" + s
 
 void StoryView::characterExitEffect(float) {
     isPopup = false;
+    if (popupHolder == this) popupHolder = nullptr;
     storyPicture_->runAction(EaseBackIn::create(ScaleTo::create(0.3f, 0)));
     character_->clearTracks();
     character_->setAnimation(1, "idle", true);
     character_->runAction(Sequence::create({DelayTime::create(0.4f), MoveTo::create(0.5f, kCharacterGone)}));
+}
+
+void StoryView::onExit() {
+    GameLayer::onExit();
+    if (popupHolder != this) return;
+    popupHolder = nullptr;
+    isPopup = false;
 }
 
 void StoryView::onTouchesBegan(const std::vector<Touch*>&, Event*) {}

@@ -1,8 +1,8 @@
 #pragma once
 // The spoken story that opens a level: a backdrop, the level's story picture and a narrator
 // who lip-syncs, then closes the picture and walks off to the right. Picture, voice and timing
-// depend only on whichLevel. The overlay keeps isPopup set until the narrator leaves; it takes
-// no touches, so the scene below still receives them.
+// depend only on whichLevel. The overlay keeps isPopup set until the narrator leaves or the
+// overlay goes away; it takes no touches, so the scene below still receives them.
 #include <vector>
 
 #include "app/GameLayer.h"
@@ -23,6 +23,10 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     // Back key: silence and cancel the pending exit; the scene's own handler changes scenes.
     void onKeyReleased(int keyCode, engine::Event* event) override;
+    // Removed before the narrator left (the scene dropped the intro early, or went away with
+    // it, after a back key or a quick choice): the intro is gone, so is its isPopup. An intro
+    // made since then keeps its own.
+    void onExit() override;
 
     // Plays the level's story voice and keeps its id.
     void EntrySound(float dt = 0);

@@ -13,6 +13,7 @@ packages=(
   libpng-dev zlib1g-dev libfreetype-dev libicu-dev nlohmann-json3-dev libpugixml-dev
   googletest libgtest-dev libbenchmark-dev
   libcairo2-dev espeak-ng lame sox fonts-dejavu-core fonts-liberation2 fonts-symbola
+  file desktop-file-utils appstream default-jdk-headless
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -27,6 +28,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# TANDELO_PACKAGES_ONLY=1: the packages alone (tools/play.sh on a tree that is already there).
+[ "${TANDELO_PACKAGES_ONLY:-}" = 1 ] && exit 0
 
 cmake -S "$top" -B "$top/$build" -G Ninja "$@"
 # TANDELO_JOBS caps the build jobs on a machine shared with other work (default: every core).

@@ -13,13 +13,23 @@
 #include "engine/platform/host_bridge.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/message_box.h"
+#include "tools/driver/dump.h"
 #include "tools/driver/engine_hooks.h"
 #include "tools/driver/launcher.h"
+#include "tools/driver/recorder.h"
 
 namespace {
 
 // The headless frame: the offscreen window draws each frame so that `shot` sees it.
 std::unique_ptr<engine::platform::Frontend> headlessFrontend;
+
+// Full screen and the kiosk, the same in the window and headless.
+void applyWindowOptions(const tandelo::driver::Options& options, engine::platform::FrontendOptions& frontend) {
+    frontend.fullscreen = options.fullscreen;
+    frontend.kiosk = options.kiosk;
+    // The back key on the title ends the game, so a kiosk drops it there.
+    frontend.backKeyEndsGame = [] { return tandelo::driver::runningSceneName() == "MainScreen"; };
+}
 
 std::string openHeadless(const tandelo::driver::Options& options) {
     tandelo::driver::useHeadlessServices();
@@ -28,6 +38,7 @@ std::string openHeadless(const tandelo::driver::Options& options) {
     frontend.headless = true;
     frontend.width = options.windowWidth;
     frontend.height = options.windowHeight;
+    applyWindowOptions(options, frontend);
     headlessFrontend = std::make_unique<engine::platform::Frontend>();
     std::string error;
     if (!headlessFrontend->open(frontend, error)) {
@@ -45,6 +56,10 @@ int runWindow(const tandelo::driver::Options& options, engine::Application& app)
     engine::platform::FrontendOptions frontend;
     frontend.width = options.windowWidth;
     frontend.height = options.windowHeight;
+    applyWindowOptions(options, frontend);
+    if (!options.record.empty())
+        return tandelo::driver::runRecordedWindow(app, frontend, options.record, options.seed.value_or(0),
+                                                  game_state::toJson, std::cerr);
     return engine::platform::runDesktop(app, frontend);
 }
 
@@ -83,6 +98,16 @@ int main(int argc, char** argv) {
         if (!headlessFrontend) return "screenshots need offscreen drawing, which could not start";
         std::string error;
         return engine::screenshot::writePng(headlessFrontend->readPixels(), path, error) ? "" : error;
+    };
+    hooks.driver.windowKey = [](const std::string& key, bool down) -> std::string {
+        if (!headlessFrontend) return "window keys need the offscreen window, which could not start";
+        return headlessFrontend->sendKey(key, down) ? "" : "the window knows no key " + key;
+    };
+    hooks.driver.window = []() -> nlohmann::json {
+        if (!headlessFrontend) return nullptr;
+        const engine::platform::Frontend::WindowState state = headlessFrontend->windowState();
+        return {{"fullscreen", state.fullscreen}, {"kiosk", state.kiosk}, {"width", state.size.width},
+                {"height", state.size.height}};
     };
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status = driver::runCommandLine("tandelo", args, hooks, std::cout, std::cerr);

@@ -11,5 +11,7 @@ if [ -f "$top/tests/lsan.supp" ]; then
 fi
 # No display is needed: rendering runs on SDL's offscreen driver, sound on its dummy driver.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Tests run side by side: two rasteriser threads per GL context keep the machine from thrashing.
+export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 cd "$top/build-test"
 ctest --output-on-failure --parallel "${TANDELO_JOBS:-$(nproc)}" --timeout 600 "$@"

@@ -62,6 +62,7 @@ const ShapeTable& shapeTable() {
         addMapShapes(t);
         addCharacterShapes(t);
         addDiaryShapes(t);
+        addPetShapes(t);
         addPaintingShapes(t);
         return t;
     }();

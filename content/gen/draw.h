@@ -63,6 +63,7 @@ void addPlaygroundShapes(ShapeTable& table);
 void addMapShapes(ShapeTable& table);
 void addCharacterShapes(ShapeTable& table);
 void addDiaryShapes(ShapeTable& table);
+void addPetShapes(ShapeTable& table);
 void addPaintingShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine::log {
 namespace {
 std::vector<Entry>& store() {
@@ -22,7 +26,17 @@ const char* label(Level level) {
 
 void write(Level level, const std::string& message) {
     if (level >= Level::Warning) store().push_back({level, message});
-    if (!quiet || level < Level::Warning) std::fprintf(stderr, "[tandelo %s] %s\n", label(level), message.c_str());
+    if (quiet && level >= Level::Warning) return;
+#ifdef __ANDROID__
+    // An app's stderr goes nowhere: the system log (logcat) is where its lines are read.
+    const int priority = level == Level::Debug   ? ANDROID_LOG_DEBUG
+                         : level == Level::Info  ? ANDROID_LOG_INFO
+                         : level == Level::Warning ? ANDROID_LOG_WARN
+                                                   : ANDROID_LOG_ERROR;
+    __android_log_write(priority, "tandelo", message.c_str());
+#else
+    std::fprintf(stderr, "[tandelo %s] %s\n", label(level), message.c_str());
+#endif
 }
 
 const std::vector<Entry>& problems() { return store(); }

@@ -9,36 +9,60 @@
 
 namespace engine::platform {
 
-int runDesktop(Application& app, FrontendOptions options) {
+bool DesktopLoop::start(Application& app, FrontendOptions options, std::string& error) {
     app.initGLContextAttrs();
     options.context = Application::contextAttributes();
     if (paths::writableFolder().empty()) paths::setWritableFolder(host::userDataFolder());
-
-    Frontend frontend;
-    std::string error;
-    if (!frontend.open(options, error)) {
-        log::error("cannot open the window: " + error);
-        return 1;
+    if (!frontend_.open(options, error)) {
+        error = "cannot open the window: " + error;
+        return false;
     }
-    Director& director = Director::instance();
     if (!app.applicationDidFinishLaunching()) {
-        log::error("the application did not start");
-        director.reset();
+        error = "the application did not start";
+        Director::instance().reset();
+        frontend_.close();
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+bool DesktopLoop::runOnce() {
+    Director& director = Director::instance();
+    if (!started_ || director.hasEnded()) return false;
+    if (!frontend_.pumpEvents()) return false;
+    frontend_.input().sink().beforeFrame();
+    if (director.isPaused()) return true;
+    frontend_.drawFrame();
+    frontend_.present();
+    return !director.hasEnded();
+}
+
+void DesktopLoop::finish() {
+    // Scenes (and their render targets) go while the context is still there.
+    if (started_) Director::instance().reset();
+    started_ = false;
+    frontend_.close();
+}
+
+int runDesktop(Application& app, FrontendOptions options, const DesktopHooks& hooks) {
+    DesktopLoop loop;
+    std::string error;
+    if (!loop.start(app, std::move(options), error)) {
+        log::error(error);
         return 1;
     }
-
+    if (hooks.started) hooks.started(loop.frontend());
+    Director& director = Director::instance();
     using Clock = std::chrono::steady_clock;
     Clock::time_point next = Clock::now();
-    while (!director.hasEnded()) {
-        if (!frontend.pumpEvents()) break;
+    while (loop.runOnce()) {
         if (director.isPaused()) {
             // In the background: wait for the window to come back, without spinning.
             SDL_WaitEventTimeout(nullptr, 100);
             next = Clock::now();
             continue;
         }
-        frontend.drawFrame();
-        frontend.present();
         // Vsync usually paces the loop; the timer keeps the animation interval without it.
         const auto interval = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(director.getAnimationInterval()));
@@ -47,9 +71,8 @@ int runDesktop(Application& app, FrontendOptions options) {
         if (next + 2 * interval < now) next = now;  // fell behind: do not race to catch up
         else std::this_thread::sleep_until(next);
     }
-    // Scenes (and their render targets) go while the context is still there.
-    director.reset();
-    frontend.close();
+    if (hooks.finishing) hooks.finishing(loop.frontend());
+    loop.finish();
     return 0;
 }
 

@@ -71,6 +71,12 @@ bool Frontend::open(const FrontendOptions& options, std::string& error) {
     director.setFrameSize(window.width, window.height);
     director.setRenderer(renderer_.get());
     if (!customHooks_) applyDefaultHooks();
+    if (options.kiosk) {
+        gate_ = std::make_unique<KioskGate>([] { Director::instance().end(); }, options.title);
+        input_.setKioskGate(gate_.get());
+        input_.game().setBackKeyBlock(options.backKeyEndsGame);
+        if (window_ && !options.headless) SDL_SetWindowKeyboardGrab(window_, SDL_TRUE);
+    }
     // Headless runs must repeat exactly; the desktop never waits for a save.
     AsyncImageWriter::instance().setDeterministic(options.headless);
     // The system keyboard opens only while a text field is being typed in.
@@ -90,6 +96,9 @@ bool Frontend::openSdl(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The close button arrives as a window event, which a kiosk ignores; SDL_QUIT then only
+    // comes from outside (Ctrl-C, SIGTERM, the session ending).
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
@@ -112,6 +121,8 @@ bool Frontend::openSdl(std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.headless) flags |= SDL_WINDOW_HIDDEN;
     else if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    const bool fullscreen = options_.fullscreen || options_.kiosk;
+    if (fullscreen && !options_.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                options_.width, options_.height, flags);
     if (window_) glContext_ = SDL_GL_CreateContext(window_);
@@ -137,6 +148,8 @@ bool Frontend::openSdl(std::string& error) {
         return false;
     }
     backend_ = std::string("sdl-") + SDL_GetCurrentVideoDriver();
+    // The hidden headless window keeps its size; it only takes the flag, for scripts to see.
+    if (fullscreen && options_.headless) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     return true;
 }
 
@@ -148,6 +161,10 @@ bool Frontend::openEgl(std::string& error) {
 }
 
 void Frontend::close() {
+    input_.setKioskGate(nullptr);
+    input_.game().setBackKeyBlock(nullptr);
+    gate_.reset();
+    closeIgnoredSaid_ = false;
     if (renderer_) {
         Director& director = Director::instance();
         if (director.getRenderer() == renderer_.get()) director.setRenderer(nullptr);
@@ -194,8 +211,47 @@ bool Frontend::pumpEvents() {
     bool keepGoing = true;
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        if (!input_.handle(event)) keepGoing = false;
+        if (!handleEvent(event)) keepGoing = false;
     return keepGoing;
+}
+
+bool Frontend::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (!gate_) return false;
+        if (!closeIgnoredSaid_) log::info("kiosk: the window's close button is ignored; hold Esc for 3 s to leave");
+        closeIgnoredSaid_ = true;
+        return true;
+    }
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat && !gate_)
+        setFullscreen(!windowState().fullscreen);
+    return input_.handle(event);
+}
+
+bool Frontend::sendKey(const std::string& keyName, bool down) {
+    const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
+    if (key == SDLK_UNKNOWN) return false;
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    if (window_) event.key.windowID = SDL_GetWindowID(window_);
+    handleEvent(event);
+    return true;
+}
+
+Frontend::WindowState Frontend::windowState() const {
+    WindowState state;
+    state.kiosk = gate_ != nullptr;
+    state.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    state.size = windowSize();
+    return state;
+}
+
+void Frontend::setFullscreen(bool on) {
+    if (!window_ || gate_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        log::warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + ": " + SDL_GetError());
 }
 
 namespace {
@@ -216,6 +272,11 @@ bool Frontend::drawFrame() {
     director.stepFrame();
     cost_.drawMs += director.lastDrawSeconds() * 1000.0;
     const Clock::time_point end = Clock::now();
+    // The kiosk's countdown is drawn over the scene, and counts as drawing.
+    if (gate_) {
+        gate_->advance(director.getAnimationInterval());
+        gate_->draw(*renderer_, director.getWinSize());
+    }
     renderer_->endFrame();
     cost_.drawMs += millisecondsSince(end);
     cost_.drawCalls = renderer_->drawCallsThisFrame();

@@ -5,11 +5,19 @@
 // stretched over the whole window at any size. Headless: SDL2's "offscreen" video driver
 // (Mesa llvmpipe, no display needed), or when that gives no context, an EGL pbuffer on Mesa's
 // surfaceless platform. Headless runs also make picture saves deterministic.
+//
+// Full screen keeps the exact-fit picture: the design area is stretched over the whole screen.
+// F11 switches it on and off. A kiosk starts full screen and keeps the child inside: the
+// window's close button is ignored, the keyboard is grabbed (as far as the desktop allows),
+// the back key that would end the game is dropped, and a grown-up leaves through the
+// KioskGate (Escape held for three seconds).
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/director.h"
 #include "engine/platform/egl_surfaceless.h"
+#include "engine/platform/kiosk_gate.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/gl_renderer.h"
 
@@ -24,6 +32,10 @@ struct FrontendOptions {
     Application::ContextAttributes context = Application::contextAttributes();
     bool resizable = true;
     bool vsync = true;  // desktop only
+    bool fullscreen = false;
+    bool kiosk = false;  // implies fullscreen
+    // In a kiosk the back key is dropped while this says it would end the game. Empty: never.
+    std::function<bool()> backKeyEndsGame;
     enum class HeadlessBackend { Auto, SdlOffscreen, EglSurfaceless };
     HeadlessBackend headlessBackend = HeadlessBackend::Auto;
     GlRenderer::Options renderer;
@@ -63,7 +75,24 @@ public:
     // Reads the window's events and feeds touches, keys and text to the game. False once the
     // window was asked to close.
     bool pumpEvents();
+    // One window event, as pumpEvents hands it on (F11, the close button, then SdlInput).
+    // False once the window was asked to close.
+    bool handleEvent(const SDL_Event& event);
+    // A key of the keyboard by SDL's name for it ("Escape", "F11", "Backspace", "Return";
+    // any case) pressed or released, as if typed into the window. False for an unknown name.
+    bool sendKey(const std::string& keyName, bool down);
     SdlInput& input() { return input_; }
+
+    struct WindowState {
+        bool fullscreen = false;
+        bool kiosk = false;
+        Size size;  // window units
+    };
+    WindowState windowState() const;
+    // Full screen on or off (nothing without an SDL window, and in a kiosk).
+    void setFullscreen(bool on);
+    // The kiosk's gate, or null outside a kiosk.
+    KioskGate* kioskGate() { return gate_.get(); }
 
     // One frame: clears, runs Director::stepFrame (which draws the scene) and sends the
     // drawing. False when the director is paused or has ended (nothing drawn).
@@ -95,14 +124,40 @@ private:
     EglSurfaceless egl_;
     std::unique_ptr<GlRenderer> renderer_;
     SdlInput input_;
+    std::unique_ptr<KioskGate> gate_;
     bool customHooks_ = false;
+    bool closeIgnoredSaid_ = false;
     FrameCost cost_;
 };
 
-// The desktop game: opens the window, launches `app` (its initGLContextAttrs first, then
-// applicationDidFinishLaunching) and runs frames until the game ends or the window closes.
-// Frames are paced by vsync and a frame timer at the director's animation interval; in the
-// background the loop only waits for events. Returns the process exit status.
-int runDesktop(Application& app, FrontendOptions options);
+// The desktop game, one pass of its loop at a time: start() opens the window and launches
+// `app` (its initGLContextAttrs first, then applicationDidFinishLaunching); each runOnce()
+// reads the window's events, lets the input sink release what it holds and draws one frame
+// (none in the background); finish() lets the scenes go while the context is still there,
+// then closes the window.
+class DesktopLoop {
+public:
+    bool start(Application& app, FrontendOptions options, std::string& error);
+    // False once the game has ended or the window was asked to close.
+    bool runOnce();
+    void finish();
+    Frontend& frontend() { return frontend_; }
+
+private:
+    Frontend frontend_;
+    bool started_ = false;
+};
+
+// Called by runDesktop: once the game runs in the window, and after its last frame while the
+// last scene still runs.
+struct DesktopHooks {
+    std::function<void(Frontend&)> started;
+    std::function<void(Frontend&)> finishing;
+};
+
+// The desktop game until it ends or the window closes. Frames are paced by vsync and a frame
+// timer at the director's animation interval; in the background the loop only waits for
+// events. Returns the process exit status.
+int runDesktop(Application& app, FrontendOptions options, const DesktopHooks& hooks = {});
 
 }  // namespace engine::platform

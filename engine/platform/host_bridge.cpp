@@ -33,6 +33,10 @@ std::string& dataOverride() {
     static std::string folder;
     return folder;
 }
+std::function<bool(const std::string&)>& albumHandler() {
+    static std::function<bool(const std::string&)> handler;
+    return handler;
+}
 std::function<std::time_t()>& albumClock() {
     static std::function<std::time_t()> clock;
     return clock;
@@ -239,7 +243,13 @@ std::string picturesFolder() {
 
 void setAlbumClock(std::function<std::time_t()> clock) { albumClock() = std::move(clock); }
 
+void setAlbumHandler(std::function<bool(const std::string&)> handler) { albumHandler() = std::move(handler); }
+
 bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
+    if (albumHandler()) {
+        if (savedAs) savedAs->clear();
+        return albumHandler()(fullPath);
+    }
     std::string as, error;
     const bool ok = report(fullPath, copyToAlbum(albumRequest(fullPath), as, error), as, error);
     if (ok && savedAs) *savedAs = as;
@@ -247,6 +257,15 @@ bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
 }
 
 void saveImageToAlbumAsync(const std::string& fullPath, AlbumCallback done) {
+    // A host's own way in (the Android activity) is asked at once, on this thread; its answer
+    // comes in the next frame like a copy's.
+    if (albumHandler()) {
+        const bool ok = albumHandler()(fullPath);
+        Director::instance().runOnGameThread([ok, done = std::move(done)] {
+            if (done) done(ok, "");
+        });
+        return;
+    }
     if (!AsyncImageWriter::instance().deterministic()) {
         AlbumWorker::instance().submit(albumRequest(fullPath), std::move(done));
         return;

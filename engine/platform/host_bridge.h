@@ -12,6 +12,10 @@ namespace engine::platform::host {
 // appears whole or not at all. False (and a log line) when the file cannot be read, when there
 // is no pictures folder, or when the copy cannot be written.
 bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs = nullptr);
+// Another way into the album, used by both calls above instead of the desktop's copy (the
+// Android glue hands the picture to the host activity); it says whether the picture got there.
+// Empty restores the desktop's copy.
+void setAlbumHandler(std::function<bool(const std::string& fullPath)> handler);
 
 // The same without making the frame wait for the disk: the copy is made on a worker thread and
 // `done` runs on the game thread afterwards, with the copy's full path when it succeeded. In

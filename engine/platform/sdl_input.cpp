@@ -3,26 +3,19 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/director.h"
-#include "engine/input/events.h"
-#include "engine/ui/text_field.h"
+#include "engine/platform/kiosk_gate.h"
 
 namespace engine::platform {
 namespace {
-enum TouchKind { kDown, kMove, kUp, kCancel };
-
 bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
 bool isEnter(SDL_Keycode key) { return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_RETURN2; }
 }  // namespace
 
-void SdlInput::touch(int kind, int id, float px, float py) {
-    Director& d = Director::instance();
-    const Vec2 at = d.pixelsToPoints(px, py);
-    switch (kind) {
-        case kDown: d.touchDown(id, at); break;
-        case kMove: d.touchMove(id, at); break;
-        case kUp: d.touchUp(id, at); break;
-        default: d.touchCancel(id, at); break;
-    }
+void SdlInput::touch(TouchKind kind, int id, float px, float py) {
+    const Vec2 at = Director::instance().pixelsToPoints(px, py);
+    if (kind == TouchKind::Down || kind == TouchKind::Move) lastAt_[id] = at;
+    else lastAt_.erase(id);
+    sink_->touch(kind, id, at);
 }
 
 int SdlInput::fingerId(SDL_FingerID finger, bool create) {
@@ -37,29 +30,53 @@ int SdlInput::fingerId(SDL_FingerID finger, bool create) {
 }
 
 void SdlInput::cancelTouches() {
-    if (mouseDown_) {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        touch(kCancel, 0, float(x), float(y));
-        mouseDown_ = false;
-    }
-    for (const auto& [finger, id] : fingers_) touch(kCancel, id, 0, 0);
+    // Each touch ends where it was last seen: the game treats a cancel like a lift, and a drag
+    // must not drop its object somewhere else.
+    const std::map<int, Vec2> down = std::move(lastAt_);
+    lastAt_.clear();
+    for (const auto& [id, at] : down) sink_->touch(TouchKind::Cancel, id, at);
+    mouseDown_ = false;
     fingers_.clear();
 }
 
 void SdlInput::enterBackground() {
     if (background_) return;
     background_ = true;
+    if (gate_) gate_->interrupt();
     cancelTouches();
     // Typing ends with the focus.
-    textinput::closeKeyboard();
-    if (hooks_.enterBackground) hooks_.enterBackground();
+    sink_->closeKeyboard();
+    sink_->enterBackground();
 }
 
 void SdlInput::enterForeground() {
     if (!background_) return;
     background_ = false;
-    if (hooks_.enterForeground) hooks_.enterForeground();
+    sink_->enterForeground();
+}
+
+void SdlInput::keyDown(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    if (gate_ && !e.repeat) {
+        if (key == SDLK_ESCAPE) gate_->escapeDown();
+        else gate_->interrupt();
+    }
+    if (key == SDLK_BACKSPACE) {
+        // Held down, Backspace repeats its deletions; the back key only fires on release.
+        const bool typed = sink_->deleteBackward();
+        if (!e.repeat) backspaceTyped_ = typed;
+    } else if (isEnter(key) && !e.repeat) {
+        sink_->closeKeyboard();
+    }
+}
+
+void SdlInput::keyUp(const SDL_KeyboardEvent& e) {
+    const SDL_Keycode key = e.keysym.sym;
+    bool back = isBackKey(key) || (key == SDLK_BACKSPACE && !backspaceTyped_);
+    if (key == SDLK_BACKSPACE) backspaceTyped_ = false;
+    // In a kiosk only a short press of Escape goes back; a longer one belongs to the gate.
+    if (gate_ && key == SDLK_ESCAPE) back = gate_->escapeUp();
+    if (back) sink_->backKey();
 }
 
 bool SdlInput::handle(const SDL_Event& e) {
@@ -91,63 +108,54 @@ bool SdlInput::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (gate_) gate_->interrupt();
+            if (e.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
             mouseDown_ = true;
-            touch(kDown, 0, float(e.button.x), float(e.button.y));
+            touch(TouchKind::Down, 0, float(e.button.x), float(e.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-            touch(kMove, 0, float(e.motion.x), float(e.motion.y));
+            touch(TouchKind::Move, 0, float(e.motion.x), float(e.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
             mouseDown_ = false;
-            touch(kUp, 0, float(e.button.x), float(e.button.y));
+            touch(TouchKind::Up, 0, float(e.button.x), float(e.button.y));
             break;
         case SDL_FINGERDOWN: {
+            if (gate_) gate_->interrupt();
             const int id = fingerId(e.tfinger.fingerId, true);
-            touch(kDown, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+            touch(TouchKind::Down, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
             break;
         }
         case SDL_FINGERMOTION: {
             const int id = fingerId(e.tfinger.fingerId, false);
-            if (id >= 0) touch(kMove, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+            if (id >= 0) touch(TouchKind::Move, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
             break;
         }
         case SDL_FINGERUP: {
             const int id = fingerId(e.tfinger.fingerId, false);
             if (id < 0) break;
             fingers_.erase(e.tfinger.fingerId);
-            touch(kUp, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
+            touch(TouchKind::Up, id, e.tfinger.x * float(width_), e.tfinger.y * float(height_));
             break;
         }
         case SDL_TEXTINPUT:
             // What the keyboard or the system's input method commits: accents from dead keys,
             // other scripts, emoji from a picker.
-            textinput::insertText(e.text.text);
+            sink_->insertText(e.text.text);
             break;
         case SDL_TEXTEDITING:
             // An input method composing a character or word: shown in the field until committed.
-            textinput::setComposition(e.edit.text);
+            sink_->setComposition(e.edit.text);
             break;
-        case SDL_KEYDOWN: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            if (key == SDLK_BACKSPACE) {
-                // Held down, Backspace repeats its deletions; the back key only fires on release.
-                const bool typed = textinput::deleteBackward();
-                if (!e.key.repeat) backspaceTyped_ = typed;
-            } else if (isEnter(key) && !e.key.repeat) {
-                textinput::closeKeyboard();
-            }
+        case SDL_KEYDOWN:
+            keyDown(e.key);
             break;
-        }
-        case SDL_KEYUP: {
-            const SDL_Keycode key = e.key.keysym.sym;
-            const bool back = isBackKey(key) || (key == SDLK_BACKSPACE && !backspaceTyped_);
-            if (key == SDLK_BACKSPACE) backspaceTyped_ = false;
-            if (back) Director::instance().keyReleased(kKeyBack);
+        case SDL_KEYUP:
+            keyUp(e.key);
             break;
-        }
         default:
             break;
     }

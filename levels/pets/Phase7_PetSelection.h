@@ -1,7 +1,7 @@
 #pragma once
-// Level 8, choosing a class pet. This first version shows the pet houses' background under the
-// settings panel and, when entered from the level map, the story intro, with the entry voice;
-// the pets and their care scenes come with the level.
+// Level 8, choosing a class pet: a cat, a turtle and a dog in their houses. Touching a pet
+// opens its care scene; each care scene comes back here. Entered from the level map, the story
+// intro plays first (a pet may be chosen while it is still up). The back key leads to the map.
 #include "app/GameLayer.h"
 
 class setting_penal;
@@ -15,18 +15,35 @@ public:
     ~Phase7_PetSelection() override = default;
     void update(float dt) override {}
     bool init() override;
-    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override {}
-    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override {}
-    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override {}
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
+    void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) override;
     // Back key: fade to the level map.
     void onKeyReleased(int keyCode, engine::Event* event) override;
 
     // The voice that introduces the class pets.
-    void EntrySound(float dt);
-    // Removes the story intro overlay (the intro clears isPopup itself when it ends).
-    void removeStoryView(float dt);
+    void EntrySound(float dt = 0);
+    // Removes the story intro overlay.
+    void removeStoryView(float dt = 0);
+
+    // --- read-only views for tests ---
+    engine::Sprite* background() const { return background_; }
+    engine::Sprite* cat() const { return cat_; }
+    engine::Sprite* dog() const { return dog_; }
+    engine::Sprite* turtle() const { return turtle_; }
+    setting_penal* settingsPanel() const { return settingsPanel_; }
+    StoryView* storyView() const { return storyView_; }
 
 private:
-    setting_penal* settingsPanel = nullptr;
-    StoryView* storyView = nullptr;  // null once removed; only made when entered from the map
+    void buildLayout();
+    // The care scene of the pet under the touch (cat, dog, turtle in that order); null when
+    // none, or while the tap lock of an earlier choice holds.
+    const char* petUnder(engine::Vec2 at) const;
+
+    setting_penal* settingsPanel_ = nullptr;
+    StoryView* storyView_ = nullptr;  // null once removed; only made when entered from the map
+    engine::Sprite* background_ = nullptr;  // its running delay is the tap lock
+    engine::Sprite* cat_ = nullptr;
+    engine::Sprite* dog_ = nullptr;
+    engine::Sprite* turtle_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <thread>
 
@@ -184,6 +185,22 @@ TEST_F(InputTest, MinimiseOrFocusLossGoesToTheBackgroundOnce) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(input.handle(quit));
+}
+
+TEST_F(InputTest, TouchesCancelledByTheBackgroundEndWhereTheyWereLastSeen) {
+    // The game treats a cancel like a lift: a dragged object must not land anywhere else.
+    send(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    send(mouse(SDL_MOUSEMOTION, 400, 300));
+    send(finger(SDL_FINGERDOWN, 7, 0.75f, 0.5f));
+    send(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_EQ(heard.size(), 5u);
+    std::map<int, Vec2> cancelledAt;
+    for (size_t i = 3; i < 5; ++i) {
+        EXPECT_EQ(heard[i].phase, TouchPhase::Cancelled);
+        cancelledAt[heard[i].id] = heard[i].at;
+    }
+    EXPECT_EQ(cancelledAt[0], (Vec2{512, 384}));
+    EXPECT_EQ(cancelledAt[heard[2].id], (Vec2{768, 384}));
 }
 
 TEST_F(InputTest, ResizingChangesHowPixelsMapToPoints) {

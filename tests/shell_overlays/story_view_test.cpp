@@ -1,7 +1,8 @@
 // The story intro: per-level picture, voice and exit time, the isPopup flag it holds, and what
-// the back key and an early removal leave behind.
+// the back key, an early removal and a scene change leave behind.
 #include "shell/StoryView.h"
 
+#include "engine/core/transition.h"
 #include "engine/skeleton/skeleton.h"
 #include "overlay_fixture.h"
 
@@ -61,7 +62,9 @@ TEST_F(StoryViewTest, EachLevelShowsItsPictureAndVoiceAndExitsAtItsDelay) {
         seconds(0.7f);
         EXPECT_EQ(intro->character()->getPosition(), engine::Vec2(1200, -200));
         EXPECT_TRUE(intro->backdrop()->isVisible());
-        if (intro->character()->isLoaded()) EXPECT_EQ(animationOnTrack1(intro), "idle");
+        if (intro->character()->isLoaded()) {
+            EXPECT_EQ(animationOnTrack1(intro), "idle");
+        }
     }
 }
 
@@ -71,7 +74,9 @@ TEST_F(StoryViewTest, CreationSilencesEarlierEffectsAndStartsTheLipSync) {
     EXPECT_TRUE(sound->effect(earlier)->stopped);
     EXPECT_EQ(intro->character()->getLocalZOrder(), 5);
     EXPECT_FLOAT_EQ(intro->character()->getScaleX(), 1.0f);
-    if (intro->character()->isLoaded()) EXPECT_EQ(animationOnTrack1(intro), "Lipsing");
+    if (intro->character()->isLoaded()) {
+        EXPECT_EQ(animationOnTrack1(intro), "Lipsing");
+    }
 }
 
 TEST_F(StoryViewTest, BackKeyCancelsWhatIsPendingAndLeavesIsPopupSet) {
@@ -97,22 +102,66 @@ TEST_F(StoryViewTest, BackKeyCancelsWhatIsPendingAndLeavesIsPopupSet) {
         EXPECT_EQ(host->keys, std::vector<int>{c.keyCode});  // the scene's handler runs too
         seconds(6);
         EXPECT_EQ(played("StorySnd2.mp3"), c.voicePlayed ? 1 : 0);
-        if (c.voicePlayed && c.keyCode == engine::kKeyBack) EXPECT_TRUE(sound->effects().back().stopped);
+        if (c.voicePlayed && c.keyCode == engine::kKeyBack) {
+            EXPECT_TRUE(sound->effects().back().stopped);
+        }
         EXPECT_EQ(isPopup, !c.exits);
     }
 }
 
-TEST_F(StoryViewTest, RemovedBeforeItsExitTheVoicePlaysOnAndIsPopupStaysSet) {
+TEST_F(StoryViewTest, RemovedBeforeItsExitTheVoicePlaysOnAndIsPopupGoesWithIt) {
     whichLevel = 8;
     StoryView* intro = addIntro();
     seconds(1.0f);
     tap(500, 400);
     EXPECT_EQ(host->touchesBegan, 1);  // touches during the intro reach the scene below
     intro->removeFromParent();
+    EXPECT_FALSE(isPopup);
     seconds(6);
-    EXPECT_TRUE(isPopup);
+    EXPECT_FALSE(isPopup);
     ASSERT_EQ(played("StorySnd8.mp3"), 1);
     EXPECT_FALSE(sound->effects().back().stopped);
+}
+
+// A scene that goes away while its intro is up (a quick choice, or the back key, which also
+// cancels the exit) takes the intro's isPopup with it, so the next scene's settings panel works.
+TEST_F(StoryViewTest, ASceneLeftDuringItsIntroLeavesIsPopupClear) {
+    for (const bool backKeyFirst : {false, true}) {
+        SCOPED_TRACE(backKeyFirst ? "after the back key" : "a quick choice");
+        startHost();
+        whichLevel = 8;
+        addIntro();
+        seconds(1.0f);
+        if (backKeyFirst) key(engine::kKeyBack);
+        ASSERT_TRUE(isPopup);
+        router::goTo("LevelScreen", 0.5f);
+        frames(1);
+        EXPECT_EQ(runningScene(), "LevelScreen");
+        EXPECT_FALSE(isPopup);
+        seconds(6);
+        EXPECT_FALSE(isPopup);
+    }
+}
+
+// The intro of the scene coming in keeps its flag when the old scene's intro goes at the end
+// of the fade.
+TEST_F(StoryViewTest, AnIntroGoingAwayLeavesANewerIntrosFlagAlone) {
+    whichLevel = 8;
+    StoryView* old = addIntro();
+    seconds(1.0f);
+    engine::Scene* next = engine::Scene::create();
+    auto* nextHost = HostLayer::create();
+    next->addChild(nextHost);
+    StoryView* fresh = StoryView::create();
+    nextHost->addChild(fresh, 100);
+    engine::Director::instance().replaceScene(engine::TransitionFade::create(0.5f, next));
+    frames(1);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_TRUE(isPopup) << "the new intro is still up";
+    seconds(1.0f);
+    EXPECT_TRUE(isPopup);
+    fresh->characterExitEffect();
+    EXPECT_FALSE(isPopup);
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ nlohmann::json makeDump(const Hooks& hooks) {
     out["globals"] = hooks.globals ? hooks.globals() : nlohmann::json::object();
     out["audio"] = hooks.audio ? hooks.audio() : silentAudio();
     out["messages"] = hooks.messages ? hooks.messages() : nlohmann::json::array();
+    if (hooks.window) out["window"] = hooks.window();
     nlohmann::json log = nlohmann::json::array();
     for (const engine::log::Entry& e : engine::log::problems())
         log.push_back({{"level", levelName(e.level)}, {"message", e.message}});

@@ -21,6 +21,7 @@ void addEngineHooks(Hooks& hooks) {
     };
     hooks.typeText = [](const std::string& text) { return engine::textinput::insertText(text); };
     hooks.closeKeyboard = [] { return engine::textinput::closeKeyboard(); };
+    hooks.deleteBackward = [] { return engine::textinput::deleteBackward(); };
 }
 
 void useHeadlessServices() {

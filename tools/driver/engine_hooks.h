@@ -5,8 +5,8 @@
 
 namespace tandelo::driver {
 
-// Fills audio, messages, typeText and closeKeyboard (globals and shot are the game's and the
-// renderer's to fill).
+// Fills audio, messages, typeText, closeKeyboard and deleteBackward (globals, shot and the
+// window's hooks are the game's and the frontend's to fill).
 void addEngineHooks(Hooks& hooks);
 
 // Services of a run without a window: sounds are recorded against the frame clock, message

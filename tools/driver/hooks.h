@@ -33,6 +33,13 @@ struct Hooks {
     std::function<bool()> closeKeyboard;
     // Saves the current frame as a PNG at `path`; returns "" or what went wrong.
     std::function<std::string(const std::string& path)> shot;
+    // Backspace in the active text field; false when no field has the keyboard.
+    std::function<bool()> deleteBackward;
+    // A key of the window's keyboard (a name of kWindowKeys) pressed or released, through the
+    // frontend's own handling (full screen, the kiosk gate, the back key); "" or what went wrong.
+    std::function<std::string(const std::string& key, bool down)> windowKey;
+    // The window: {"fullscreen", "kiosk", "width", "height"}.
+    std::function<nlohmann::json()> window;
     // What drawing cost in the frame just run. Empty: frames count as update alone.
     std::function<FrameCost()> frameCost;
 };

@@ -77,7 +77,13 @@ std::string defaultContentFolder() {
     if (n <= 0) return "content";
     std::string exe(buffer, size_t(n));
     const size_t slash = exe.find_last_of('/');
-    return (slash == std::string::npos ? std::string(".") : exe.substr(0, slash)) + "/content";
+    const std::string folder = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
+#ifdef TANDELO_INSTALLED_CONTENT
+    // Installed, the content sits in the data folder of the same prefix (bin/../share/tandelo).
+    const std::string installed = folder + "/" TANDELO_INSTALLED_CONTENT;
+    if (!isFolder(folder + "/content") && isFolder(installed)) return installed;
+#endif
+    return folder + "/content";
 }
 
 std::string defaultWritableFolder() {
@@ -114,9 +120,12 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
         err << "tandelo: " << folders << "\n";
         return kStatusBadInput;
     }
-    engine::random::seed(options.seed ? *options.seed
-                         : options.headless ? kDefaultHeadlessSeed
-                                            : std::random_device{}());
+    // --seed wins over a script's own `seed` line (a recording's).
+    const uint32_t seed = options.seed          ? *options.seed
+                          : parsed.script.seed  ? *parsed.script.seed
+                          : options.headless    ? kDefaultHeadlessSeed
+                                                : std::random_device{}();
+    engine::random::seed(seed);
 
     engine::Director& director = engine::Director::instance();
     director.setFrameSize(float(options.windowWidth), float(options.windowHeight));
@@ -127,7 +136,9 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
 
     if (!options.headless) {
         std::unique_ptr<engine::Application> app = hooks.makeApplication();
-        const int status = hooks.runWindow(options, *app);
+        Options window = options;
+        window.seed = seed;  // for a recording of this session
+        const int status = hooks.runWindow(window, *app);
         director.reset();
         return status;
     }

@@ -36,7 +36,8 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
 int runCommandLine(const std::string& program, const std::vector<std::string>& args, const LaunchHooks& hooks,
                    std::ostream& out, std::ostream& err);
 
-// Where content is looked for without --content: "content" beside the running binary.
+// Where content is looked for without --content: "content" beside the running binary, else
+// (an installed binary) the prefix's data folder, bin/../share/tandelo.
 std::string defaultContentFolder();
 // Where saved files go without --writable: $XDG_DATA_HOME/tandelo or ~/.local/share/tandelo.
 std::string defaultWritableFolder();

@@ -35,10 +35,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 name = name.substr(0, eq);
             }
         }
-        const bool flag = name == "--help" || name == "-h" || name == "--headless";
+        const bool flag = name == "--help" || name == "-h" || name == "--headless" || name == "--fullscreen" ||
+                          name == "--kiosk";
         const bool valued = name == "--script" || name == "--content" || name == "--writable" ||
                             name == "--pictures" || name == "--seed" || name == "--window" ||
-                            name == "--frame-stats";
+                            name == "--frame-stats" || name == "--record";
         if (!flag && !valued) {
             result.error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'";
             return result;
@@ -55,6 +56,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
                 return result;
             }
             if (name == "--headless") o.headless = true;
+            else if (name == "--fullscreen") o.fullscreen = true;
+            else if (name == "--kiosk") o.kiosk = true;
             else o.help = true;
             continue;
         }
@@ -80,6 +83,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             o.writable = value;
         } else if (name == "--pictures") {
             o.pictures = value;
+        } else if (name == "--record") {
+            o.record = value;
         } else if (name == "--frame-stats") {
             o.frameStats = value;
         } else if (name == "--seed") {
@@ -96,6 +101,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    if (!o.record.empty() && o.headless)
+        result.error = "--record writes down a session in the window; it cannot go with --headless or --script";
     if (!o.frameStats.empty() && o.script.empty()) result.error = "--frame-stats needs --script";
     return result;
 }
@@ -111,6 +118,13 @@ std::string usage(const std::string& program) {
            "  --pictures DIR    the photo album's folder (default: the user's pictures folder)\n"
            "  --seed N          seed of the random numbers (0 to 4294967295)\n"
            "  --window WxH      window size in pixels (default 1024x768)\n"
+           "  --fullscreen      fill the screen (F11 switches full screen on and off)\n"
+           "  --kiosk           full screen and locked for a child: the close button and the back\n"
+           "                    key on the title do nothing. A grown-up leaves by holding Esc\n"
+           "                    down for 3 seconds, alone (a countdown shows; any other key, a\n"
+           "                    click or a touch stops it), which a child is unlikely to do by chance\n"
+           "  --record FILE     write what is done in the window (touches, keys, waits, the seed)\n"
+           "                    to FILE as a scenario script; --script FILE replays it\n"
            "  --frame-stats FILE  with --script: one line of figures per frame into FILE, and a summary\n"
            "  --help            show this text\n"
            "\n"

@@ -18,6 +18,9 @@ struct Options {
     std::optional<uint32_t> seed;
     int windowWidth = 1024;     // window size in pixels
     int windowHeight = 768;
+    bool fullscreen = false;
+    bool kiosk = false;         // full screen, locked for a child (see usage)
+    std::string record;         // window only: write the session as a scenario script here
 };
 
 struct OptionsResult {

@@ -91,6 +91,30 @@ bool Runner::expectGlobal(const Command& cmd, std::string& failure) {
     return same;
 }
 
+bool Runner::windowKey(const Command& cmd, std::string& failure) {
+    if (!hooks_.windowKey) {
+        failure = "this build has no window keys";
+        return false;
+    }
+    failure = hooks_.windowKey(cmd.text, true);
+    if (!failure.empty()) return false;
+    if (cmd.kind == CommandKind::Hold) frames(framesFor(cmd.numbers[0]));
+    failure = hooks_.windowKey(cmd.text, false);
+    frames(1);
+    return failure.empty();
+}
+
+bool Runner::expectWindow(const Command& cmd, std::string& failure) {
+    const nlohmann::json window = hooks_.window ? hooks_.window() : nlohmann::json();
+    if (!window.is_object()) {
+        failure = "there is no window";
+        return false;
+    }
+    const std::string actual = window.value("fullscreen", false) ? "fullscreen" : "windowed";
+    if (actual != cmd.text) failure = "expected the window " + cmd.text + ", it is " + actual;
+    return failure.empty();
+}
+
 bool Runner::perform(const Command& cmd, std::string& failure) {
     switch (cmd.kind) {
         case CommandKind::Wait:
@@ -154,6 +178,19 @@ bool Runner::perform(const Command& cmd, std::string& failure) {
         }
         case CommandKind::ExpectGlobal:
             return expectGlobal(cmd, failure);
+        case CommandKind::Cancel:
+            director().touchCancel(kTouchId, point(cmd, 0));
+            frames(1);
+            return true;
+        case CommandKind::Erase:
+            if (!hooks_.deleteBackward) failure = "text input is not available in this build";
+            else if (!hooks_.deleteBackward()) failure = "erase: no text field has the keyboard";
+            return failure.empty();
+        case CommandKind::Press:
+        case CommandKind::Hold:
+            return windowKey(cmd, failure);
+        case CommandKind::ExpectWindow:
+            return expectWindow(cmd, failure);
     }
     failure = "unhandled command";
     return false;

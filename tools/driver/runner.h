@@ -36,6 +36,8 @@ private:
     void frames(uint64_t count);
     void drag(const Command& cmd);
     bool expectGlobal(const Command& cmd, std::string& failure);
+    bool windowKey(const Command& cmd, std::string& failure);
+    bool expectWindow(const Command& cmd, std::string& failure);
 
     Hooks hooks_;
     std::ostream& out_;

@@ -61,10 +61,12 @@ constexpr Signature kNumeric[] = {
     {"up", CommandKind::Up, "up X Y", 2},
     {"tap", CommandKind::Tap, "tap X Y", 2},
     {"drag", CommandKind::Drag, "drag X1 Y1 X2 Y2 SECONDS", 5},
+    {"cancel", CommandKind::Cancel, "cancel X Y", 2},
 };
 
 constexpr Signature kBare[] = {
     {"enter", CommandKind::Enter, "enter", 0},
+    {"erase", CommandKind::Erase, "erase", 0},
     {"background", CommandKind::Background, "background", 0},
     {"foreground", CommandKind::Foreground, "foreground", 0},
 };
@@ -116,6 +118,22 @@ std::string parseLine(std::string_view line, Command& cmd) {
         cmd.keyCode = int(*code);
         return "";
     }
+    if (name == "press" || name == "hold") {
+        const bool hold = name == "hold";
+        cmd.kind = hold ? CommandKind::Hold : CommandKind::Press;
+        if (args.size() != (hold ? 2u : 1u)) return wrongCount(hold ? "hold KEY SECONDS" : "press KEY");
+        bool known = false;
+        for (const char* key : kWindowKeys) known = known || args[0] == key;
+        if (!known) return "unknown key '" + std::string(args[0]) + "' (escape, backspace, return or f11)";
+        cmd.text = std::string(args[0]);
+        if (!hold) return "";
+        const std::optional<double> seconds = parseNumber(args[1]);
+        if (!seconds) return "'" + std::string(args[1]) + "' is not a number";
+        if (*seconds < 0) return "the time must not be negative";
+        if (*seconds > kMaxSeconds) return "the time must be at most 86400 seconds";
+        cmd.numbers.push_back(*seconds);
+        return "";
+    }
     if (name == "type") {
         cmd.kind = CommandKind::Type;
         if (args.empty()) return wrongCount("type TEXT");
@@ -146,9 +164,57 @@ std::string parseLine(std::string_view line, Command& cmd) {
             cmd.value = std::string(args[2]);
             return "";
         }
-        return "expected \"expect scene NAME\" or \"expect global NAME VALUE\"";
+        if (!args.empty() && args[0] == "window") {
+            cmd.kind = CommandKind::ExpectWindow;
+            if (args.size() != 2) return wrongCount("expect window fullscreen|windowed");
+            if (args[1] != "fullscreen" && args[1] != "windowed")
+                return "expected \"expect window fullscreen\" or \"expect window windowed\"";
+            cmd.text = std::string(args[1]);
+            return "";
+        }
+        return "expected \"expect scene NAME\", \"expect global NAME VALUE\" or \"expect window STATE\"";
     }
     return "unknown command '" + std::string(name) + "'";
+}
+
+// `type "TEXT"`: the quoted form keeps spaces at the ends and '#' (\" and \\ inside).
+bool isQuotedType(std::string_view line) {
+    if (line.substr(0, 4) != "type" || line.size() < 6 || !isSpace(line[4])) return false;
+    return trim(line.substr(4)).front() == '"';
+}
+
+std::string parseQuotedType(std::string_view line, Command& cmd) {
+    cmd.kind = CommandKind::Type;
+    std::string_view rest = trim(line.substr(4));
+    rest.remove_prefix(1);
+    std::string text;
+    size_t i = 0;
+    for (; i < rest.size() && rest[i] != '"'; ++i) {
+        if (rest[i] != '\\') {
+            text += rest[i];
+            continue;
+        }
+        if (i + 1 == rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\'))
+            return "inside quotes only \\\" and \\\\ are escapes";
+        text += rest[++i];
+    }
+    if (i == rest.size()) return "the quoted text has no closing quote";
+    const std::string_view after = trim(rest.substr(i + 1));
+    if (!after.empty() && after.front() != '#') return "nothing but a comment may follow the quoted text";
+    if (text.empty()) return wrongCount("type TEXT");
+    cmd.text = std::move(text);
+    return "";
+}
+
+// `seed N` sets the run's seed; only before every command, so that it holds from the start.
+std::string parseSeed(std::string_view line, bool first, std::optional<uint32_t>& seed) {
+    const std::vector<std::string_view> all = words(line);
+    if (all.size() != 2) return wrongCount("seed N");
+    const std::optional<int64_t> value = parseInteger(all[1], 0, UINT32_MAX);
+    if (!value) return "the seed must be a whole number from 0 to 4294967295";
+    if (!first || seed) return "seed must come before every other command";
+    seed = uint32_t(*value);
+    return "";
 }
 
 }  // namespace
@@ -194,12 +260,22 @@ ParseResult parseScript(std::string_view text, std::string name) {
             result.errors.push_back({lineNumber, "the line holds a control character"});
             continue;
         }
-        const std::string_view line = trim(withoutComment(raw));
-        if (line.empty()) continue;
-
         Command cmd;
         cmd.line = lineNumber;
-        const std::string error = parseLine(line, cmd);
+        std::string error;
+        if (isQuotedType(trim(raw))) {
+            error = parseQuotedType(trim(raw), cmd);
+        } else {
+            const std::string_view line = trim(withoutComment(raw));
+            if (line.empty()) continue;
+            if (words(line).front() == "seed") {
+                const bool first = result.script.commands.empty() && result.errors.empty();
+                error = parseSeed(line, first, result.script.seed);
+                if (!error.empty()) result.errors.push_back({lineNumber, error});
+                continue;
+            }
+            error = parseLine(line, cmd);
+        }
         if (!error.empty()) {
             result.errors.push_back({lineNumber, error});
             continue;

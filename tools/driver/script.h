@@ -25,20 +25,31 @@ enum class CommandKind {
     Dump,         // file.json
     ExpectScene,  // name
     ExpectGlobal, // name value
+    Cancel,       // x y
+    Erase,
+    Press,        // key name
+    Hold,         // key name, seconds
+    ExpectWindow, // "fullscreen" or "windowed"
 };
+
+// Keys of the keyboard that `press` and `hold` know, by the names scripts use (SDL's names
+// for them, in lower case).
+inline constexpr const char* kWindowKeys[] = {"escape", "backspace", "return", "f11"};
 
 struct Command {
     CommandKind kind = CommandKind::Wait;
     int line = 0;                 // 1-based line in the script
     std::vector<double> numbers;  // the numeric arguments, in the order written
     int keyCode = 0;
-    std::string text;   // typed text, file name, scene name or global name
+    std::string text;   // typed text, file name, scene, global or key name, window state
     std::string value;  // expected value of a global, as written
 };
 
 struct Script {
     std::string name;  // how messages name the script (its path as given)
     std::vector<Command> commands;
+    // `seed N`, which may only come before every command: the seed the run starts with.
+    std::optional<uint32_t> seed;
 };
 
 struct ParseError {
