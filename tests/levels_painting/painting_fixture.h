@@ -16,6 +16,7 @@
 #include "engine/core/sprite.h"
 #include "engine/input/events.h"
 #include "engine/platform/host_bridge.h"
+#include "engine/render/async_image_writer.h"
 #include "engine/render/picture.h"
 #include "engine/ui/message_box.h"
 #include "levels/painting/BrushCanvas.h"
@@ -49,6 +50,9 @@ protected:
         engine::paths::setWritableFolder(writable.string());
         engine::platform::host::setPicturesFolder(album.string());
         engine::clearShownMessageBoxes();
+        // Saves and album copies complete in the frame after, as in the headless driver, also
+        // in tests without a renderer (whose frames take no time at all).
+        engine::AsyncImageWriter::instance().setDeterministic(true);
     }
     void TearDown() override {
         chooser = {};
