@@ -27,7 +27,10 @@ constexpr float kPhotoScaleX = 0.83f, kPhotoScaleY = 0.89f;
 }  // namespace
 
 void Phase4_Drawing::rt_reset() {
-    if (cameraTarget_) cameraTarget_->clear(0, 0, 0, 0);
+    if (!cameraTarget_) return;
+    cameraTarget_->clear(0, 0, 0, 0);
+    // Emptied, it shows nothing: hidden, it no longer costs a window-sized blend every frame.
+    cameraTarget_->setVisible(false);
 }
 
 void Phase4_Drawing::closed_cameraView() { cameraOpen = false; }

@@ -98,6 +98,7 @@ TEST_F(PhotoTest, TheCameraCapturesTheSheetFramesItAndLeaves) {
     EXPECT_NEAR(director().getTotalTime() - capturedAt, 1.0, 0.05);
     const engine::Image frameShot = canvas->cameraTarget()->readPixels();
     EXPECT_EQ(at(frameShot, {350, 300})[3], 0) << "the flash cleared the capture";
+    EXPECT_FALSE(canvas->cameraTarget()->isVisible());
     const engine::Image framed = decoded(photoFile());
     EXPECT_EQ(framed.width, 1024);
     EXPECT_EQ(framed.height, 768);
