@@ -4,7 +4,9 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/tools/setup.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DTANDELO_SANITIZE=ON -DTANDELO_BENCH=OFF
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+# intercept_tls_get_addr=0: this toolchain's leak checker misreads the dynamic TLS ranges of the
+# current C library now and then (a bogus range, then a crash while it scans them at exit).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 if [ -f "$top/tests/lsan.supp" ]; then
   export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:${LSAN_OPTIONS:-}"
