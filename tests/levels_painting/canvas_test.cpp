@@ -265,6 +265,7 @@ protected:
         // The ambient particles drift over the sheet: out of the way of the pixels looked at.
         for (const auto& child : canvas->getChildren())
             if (std::string(child->typeName()) == "Emitter") child->setVisible(false);
+        if (canvas->outline()) outline = OutlineMap(canvas->outline());
         frames(1);
     }
     using Rgb = std::array<uint8_t, 3>;
@@ -279,27 +280,9 @@ protected:
             if (std::abs(int(a[size_t(i)]) - int(b[size_t(i)])) > 2) return false;
         return true;
     }
-    // The outline picture's alpha at a window point, and whether its line is near.
-    int outlineAlpha(Vec2 p) const {
-        const engine::Sprite* outline = canvas->outline();
-        const engine::Image& image = outline->getPicture()->image();
-        const Vec2 corner = outline->getPosition() - Vec2{image.width / 2.0f, image.height / 2.0f};
-        const int x = int(p.x - corner.x), y = image.height - 1 - int(p.y - corner.y);
-        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
-        return image.at(x, y)[3];
-    }
-    bool clearOfOutline(Vec2 p) const {
-        for (int dy = -3; dy <= 3; ++dy)
-            for (int dx = -3; dx <= 3; ++dx)
-                if (outlineAlpha(p + Vec2{float(dx), float(dy)}) != 0) return false;
-        return true;
-    }
-    bool onOutlineLine(Vec2 p) const {
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx)
-                if (outlineAlpha(p + Vec2{float(dx), float(dy)}) != 255) return false;
-        return true;
-    }
+    bool clearOfOutline(Vec2 p) const { return outline.all(p, 3, 0); }
+    bool onOutlineLine(Vec2 p) const { return outline.all(p, 2, 255); }
+    OutlineMap outline;
 };
 
 TEST_F(CanvasPixels, AStrokePaintsWhereTheFingerWentUnderTheOutlineAndClearEmptiesIt) {

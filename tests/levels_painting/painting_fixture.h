@@ -34,6 +34,27 @@ using Choosers = ColourPanel::Choosers;
 // Seconds from the canvas's start until the colour panel has slid in.
 inline constexpr float kPanelIn = 1.35f;
 
+// The outline's picture where the canvas shows it: tells its lines from bare paper.
+struct OutlineMap {
+    engine::Image image;
+    Vec2 centre;
+    OutlineMap() = default;
+    explicit OutlineMap(const engine::Sprite* outline) : image(outline->getPicture()->image()), centre(outline->getPosition()) {}
+    // The picture's alpha at a window point (0 outside it).
+    int alpha(Vec2 p) const {
+        const int x = int(p.x - (centre.x - image.width / 2.0f)), y = image.height - 1 - int(p.y - (centre.y - image.height / 2.0f));
+        if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+        return image.at(x, y)[3];
+    }
+    // Every point within `radius` of p has alpha `value` (0: clear of the lines; 255: on one).
+    bool all(Vec2 p, int radius, int value) const {
+        for (int dy = -radius; dy <= radius; ++dy)
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (alpha(p + Vec2{float(dx), float(dy)}) != value) return false;
+        return true;
+    }
+};
+
 class PaintingTest : public tandelo_test::SceneTest {
 protected:
     void SetUp() override {

@@ -55,8 +55,7 @@ protected:
         // The strokes, before the tint: the tool's press frame, the paper still white.
         if (p.mode == Phase4_Drawing::kBackground && beforeTint.pixels.empty()) {
             beforeTint = screenshot();
-            outline = drawing->outline()->getPicture()->image();
-            outlineAt = drawing->outline()->getPosition();
+            outline = OutlineMap(drawing->outline());
         }
         if (!p.cameraPhotoPath.empty() && capture.pixels.empty()) {
             std::string error;
@@ -73,19 +72,7 @@ protected:
         return {q[0], q[1], q[2], q[3]};
     }
     using SceneTest::at;
-    // The outline's alpha at a window point, and whether the point is well clear of its line.
-    int outlineAlpha(Vec2 p) const {
-        const Vec2 corner = outlineAt - Vec2{outline.width / 2.0f, outline.height / 2.0f};
-        const int x = int(p.x - corner.x), y = outline.height - 1 - int(p.y - corner.y);
-        if (x < 0 || y < 0 || x >= outline.width || y >= outline.height) return 0;
-        return outline.at(x, y)[3];
-    }
-    bool clearOfOutline(Vec2 p) const {
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx)
-                if (outlineAlpha(p + Vec2{float(dx), float(dy)}) != 0) return false;
-        return true;
-    }
+    bool clearOfOutline(Vec2 p) const { return outline.all(p, 4, 0); }
     static bool near(Pixel p, engine::Color3B c) {
         return std::abs(p[0] - c.r) <= 3 && std::abs(p[1] - c.g) <= 3 && std::abs(p[2] - c.b) <= 3;
     }
@@ -104,8 +91,8 @@ protected:
 
     std::vector<std::string> scenes;
     double hintAt = -1, savedAt = -1, pulseSeenAt = -1;
-    engine::Image beforeTint, outline, capture, cleared, clearedCanvas;
-    Vec2 outlineAt;
+    engine::Image beforeTint, capture, cleared, clearedCanvas;
+    OutlineMap outline;
 };
 
 std::string bytesOf(const fs::path& file) {
@@ -151,9 +138,7 @@ TEST_F(ScenarioTest, PlaythroughColoursALetterPhotographsAndSavesItAndGoesBack) 
     int crossings = 0;
     for (float x = kStrokeFrom + 10; x <= kStrokeTo - 10; x += 1) {
         const Vec2 q{x + 0.5f, kYellowY + 0.5f};
-        bool solid = true;
-        for (int d = -2; d <= 2 && solid; ++d) solid = outlineAlpha(q + Vec2{float(d), 0}) == 255 && outlineAlpha(q + Vec2{0, float(d)}) == 255;
-        if (!solid) continue;
+        if (!outline.all(q, 2, 255)) continue;
         ++crossings;
         const Pixel ink = at(beforeTint, q);
         EXPECT_LT(ink[0] + ink[1] + ink[2], 3 * 80) << "the outline at " << q.x;
