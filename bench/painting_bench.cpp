@@ -1,10 +1,10 @@
-// Frame figures of level 7 started straight at its picture chooser, headless: a scenario of the
-// chooser and the colouring canvas (bench/scenarios/painting.txt: a page, a picture, strokes in
-// two colours, a tint, the camera, a save, clear, back) runs through the driver's runner with
-// --frame-stats timing, so that the level can be measured without playing the map and the
-// puzzle room first. Saves are written as on the desktop (off the game thread, reported when
-// done). Prints the frame summary and the longest frames with their time.
-//   painting_bench [--script FILE] [--content DIR] [--frames-out FILE] [--category 1|2]
+// Frame figures of level 7's playthrough (tests/levels_painting/scenarios/playthrough.txt: from
+// the title through the puzzle room, the chooser's pages, strokes, a tint, the camera, a save,
+// clear and back), headless, through the driver's runner with --frame-stats timing. Unlike the
+// game binary's --frame-stats, each frame is finished on the GPU before the next, and saves are
+// written as on the desktop (off the game thread, reported when done), so that a capture's or a
+// save's frame shows its own cost. Prints the frame summary and the longest frames.
+//   painting_bench [--script FILE] [--content DIR] [--frames-out FILE]
 // Run it from the build folder (content/ there), with --script pointing into the source tree.
 #include <GLES3/gl3.h>
 
@@ -34,14 +34,13 @@
 #include "tools/driver/script.h"
 
 int main(int argc, char** argv) {
-    std::string scriptPath = "bench/scenarios/painting.txt", content = "content", framesOut = "painting_frames.txt";
-    int category = 1;
+    std::string scriptPath = "tests/levels_painting/scenarios/playthrough.txt", content = "content",
+                framesOut = "painting_frames.txt";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
         if (key == "--script") scriptPath = value;
         else if (key == "--content") content = value;
         else if (key == "--frames-out") framesOut = value;
-        else if (key == "--category") category = std::atoi(value.c_str());
     }
     std::ifstream in(scriptPath);
     if (!in) {
@@ -80,10 +79,7 @@ int main(int argc, char** argv) {
     director.setAnimationInterval(1.0f / 60.0f);
     game_state::reset();
     engine::random::seed(1);
-    whichLevel = 7;
-    whichPaintCategory = category;
-    router::preloadScene("ChoosePaintLevel");
-    director.runWithScene(router::create("ChoosePaintLevel"));
+    director.runWithScene(router::create("MainScreen"));
 
     tandelo::driver::Hooks hooks;
     tandelo::driver::addEngineHooks(hooks);

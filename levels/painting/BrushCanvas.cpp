@@ -1,5 +1,6 @@
 #include "levels/painting/BrushCanvas.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -155,6 +156,11 @@ void BrushCanvas::queueRun(Vec2 start, Vec2 along, int k0, int lengthIndex, int 
         v.a = 255;
     }
     queued_.push_back(quad);
+    if (ink.kind == Ink::Kind::Eraser) return;  // it only takes paint away
+    for (const Vertex& v : quad.corners) {
+        paintedLow_ = {std::min(paintedLow_.x, v.x), std::min(paintedLow_.y, v.y)};
+        paintedHigh_ = {std::max(paintedHigh_.x, v.x), std::max(paintedHigh_.y, v.y)};
+    }
 }
 
 void BrushCanvas::flushStrokes() {
@@ -188,10 +194,21 @@ void BrushCanvas::drawQueued() {
 void BrushCanvas::clearCanvas() {
     queued_.clear();
     clear(0, 0, 0, 0);
+    paintedLow_ = {kNothing, kNothing};
+    paintedHigh_ = {-kNothing, -kNothing};
 }
 
 void BrushCanvas::visit(engine::Renderer& renderer, const engine::Affine& parentWorld, float parentOpacity) {
     flushStrokes();
+    // Only the part strokes have covered is shown (the rest is transparent): on a software
+    // renderer a window-sized blend costs about as much as everything else on the sheet.
+    const float w = float(pixelWidth()), h = float(pixelHeight());
+    const float x0 = std::max(0.0f, std::floor(paintedLow_.x)), y0 = std::max(0.0f, std::floor(paintedLow_.y));
+    const float x1 = std::min(w, std::ceil(paintedHigh_.x)), y1 = std::min(h, std::ceil(paintedHigh_.y));
+    if (!isVisible() || x1 <= x0 || y1 <= y0) return;
+    engine::Sprite* shown = getSprite();
+    shown->setTextureRect({x0, h - y1, x1 - x0, y1 - y0});  // picture rows from the top
+    shown->setPosition((x0 + x1) / 2, (y0 + y1) / 2);
     RenderTarget::visit(renderer, parentWorld, parentOpacity);
 }
 

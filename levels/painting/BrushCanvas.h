@@ -9,6 +9,8 @@
 //
 // However many moves arrive in a frame, their dots reach the canvas in one batch: they are
 // queued and drawn when the canvas is next drawn (or read, or flushed), in the order painted.
+// The canvas shows only the box its strokes have covered since it was last cleared, so paint
+// into it through paintMove (what is drawn into it otherwise shows inside that box only).
 //
 // A chain of dots is stamped from runs drawn once when the canvas is made: 128, 64 ... 4, 2
 // and 1 dots one point apart, each run in eight variants of random turns. Laying a run of dots
@@ -113,6 +115,9 @@ private:
         float left = 0, bottom = 0;  // of the first dot's square in the runs' picture
     };
     Region regions_[kLengths][kVariants];
+    // The box of what the strokes have painted since the canvas was last cleared.
+    static constexpr float kNothing = 1e9f;
+    engine::Vec2 paintedLow_{kNothing, kNothing}, paintedHigh_{-kNothing, -kNothing};
     std::vector<Dot> stroke_;
     std::vector<QueuedQuad> queued_;
     std::vector<engine::Vertex> batch_;  // reused for every draw

@@ -128,6 +128,11 @@ TEST_F(BrushCanvasTest, EachInkLeavesItsColourWhereTheStrokeWentAndNothingElsewh
     scene->addChild(own);
     own->paintMove({100, 400}, {500, 400}, BrushCanvas::Ink::ownColours());
     frames(1);
+    // The canvas shows the box its strokes covered, not the whole window.
+    const engine::Rect shown = canvas->getSprite()->getBoundingBox();
+    EXPECT_GE(shown.minX(), 80);
+    EXPECT_LE(shown.maxX(), 520);
+    EXPECT_LE(shown.size.height, 30);
     engine::Image painted = canvas->readPixels();
     ASSERT_TRUE(painted.valid());
     for (float x : {110.0f, 300.0f, 495.0f}) {
@@ -154,7 +159,7 @@ TEST_F(BrushCanvasTest, EachInkLeavesItsColourWhereTheStrokeWentAndNothingElsewh
 TEST_F(BrushCanvasTest, AFrameOfManyMovesGoesOutInOneBatch) {
     auto& gl = static_cast<engine::GlRenderer&>(*director().getRenderer());
     frames(1);
-    const uint64_t idle = gl.drawCallsThisFrame();
+    EXPECT_EQ(gl.drawCallsThisFrame(), 0u) << "an empty canvas draws nothing";
     // About 1,300 dots in one frame, as a fast swipe across the screen, in twelve moves.
     Vec2 previous{0, 0};
     int dots = 0;
@@ -168,7 +173,7 @@ TEST_F(BrushCanvasTest, AFrameOfManyMovesGoesOutInOneBatch) {
     EXPECT_LT(canvas->queuedQuads(), size_t(dots) / 20) << "runs of dots, not single dots";
     frames(1);
     EXPECT_EQ(canvas->queuedQuads(), 0u);
-    EXPECT_EQ(gl.drawCallsThisFrame(), idle + 1);
+    EXPECT_EQ(gl.drawCallsThisFrame(), 2u) << "one batch of dots, then the canvas";
     const engine::Image painted = canvas->readPixels();
     for (Vec2 p : {Vec2{100, 75}, Vec2{512, 384}, Vec2{1000, 750}}) EXPECT_EQ(canvasAt(painted, p)[2], 255);
 }
