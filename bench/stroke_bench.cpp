@@ -3,8 +3,8 @@
 // N dots (a swipe of N points; a fast swipe across the whole screen is about 1,300) and draws the
 // frame to its end (glFinish). Two ways to paint are compared:
 //   batch   — BrushCanvas::paintMove: the frame's dots go into the canvas in one batch;
-//   sprites — one sprite per dot, each drawn into the canvas on its own between begin and end,
-//             as a scene would without the shared stroke.
+//   sprites — one sprite per dot, each drawn on its own into a plain window-sized target
+//             between begin and end, as a scene would without the shared stroke.
 // Prints, per N: the median paint ms (the touch handler's share), draw ms (the frame's drawing as
 // the frame figures count it: issued, not waited for), frame ms (paint, update and drawing
 // finished on the GPU, glFinish) and the draw calls of the frame. Set LP_NUM_THREADS
@@ -98,8 +98,11 @@ int main(int argc, char** argv) {
     if (args.tip.empty()) putTip(tip);
 
     engine::Scene* scene = engine::Scene::create();
+    // Sprites: a plain window-sized target, as a scene without the shared canvas would have.
     BrushCanvas* canvas = BrushCanvas::create(tip, args.scale);
-    scene->addChild(canvas);
+    engine::RenderTarget* plain = engine::RenderTarget::create(1024, 768);
+    plain->setPosition(512, 384);
+    scene->addChild(args.mode == "batch" ? static_cast<engine::Node*>(canvas) : plain);
     director.runWithScene(scene);
     std::vector<engine::RefPtr<engine::Sprite>> dots;  // sprites mode: the last move's dots
 
@@ -117,7 +120,7 @@ int main(int argc, char** argv) {
                 canvas->paintMove(from, to, BrushCanvas::Ink::tinted({255, 54, 0}));
             } else if (n > 0) {
                 dots.clear();
-                canvas->begin();
+                plain->begin();
                 const float d = to.distance(from);
                 for (int k = 0; k < int(d); ++k) {
                     engine::Sprite* dot = engine::Sprite::create(tip);
@@ -126,9 +129,9 @@ int main(int argc, char** argv) {
                     dot->setPosition(to + (from - to) * (float(k) / d));
                     dot->setRotation(float(std::rand() % 360));
                     dots.push_back(dot);
-                    canvas->visitNode(dot);
+                    plain->visitNode(dot);
                 }
-                canvas->end();
+                plain->end();
             }
             const auto painted = Clock::now();
             frontend.drawFrame();
