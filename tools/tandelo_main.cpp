@@ -83,11 +83,15 @@ int main(int argc, char** argv) {
     };
     hooks.startHeadless = openHeadless;
     hooks.runWindow = runWindow;
+    hooks.afterLaunch = [] {
+        if (headlessFrontend) headlessFrontend->prepareFirstFrame();
+    };
     hooks.driver.globals = game_state::toJson;
     driver::addEngineHooks(hooks.driver);
     hooks.driver.frame = [] {
-        if (headlessFrontend) headlessFrontend->drawFrame();
-        else engine::Director::instance().stepFrame();
+        if (headlessFrontend) {
+            if (headlessFrontend->drawFrame()) headlessFrontend->present();
+        } else engine::Director::instance().stepFrame();
     };
     hooks.driver.frameCost = []() -> driver::FrameCost {
         if (!headlessFrontend) return {};

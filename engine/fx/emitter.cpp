@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/fx/emitter_cache.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ bool Emitter::init() {
     const uint32_t seed = engine::random::engine()();
     EmitterConfig config;
     std::string error;
-    if (loadEmitterConfig(file_, config, error)) {
+    if (EmitterCache::instance().load(file_, config, error)) {
         loaded_ = true;
         if (!config.textureFileName.empty()) picture_ = PictureCache::instance().load(config.textureFileName);
         blend_ = config.blendAdditive ? BlendFunc::additive() : BlendFunc::premultiplied();

@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "engine/core/log.h"
 #include "engine/render/picture.h"
 #include "engine/render/picture_preloader.h"
@@ -35,7 +37,11 @@ Image placeholderImage() {
 // The picture for a decode's outcome. A failure is cached like a real picture (as the
 // placeholder), so its error is logged once per path.
 RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
-    if (decoded.ok) return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+    if (decoded.ok) {
+        RefPtr<Picture> picture = Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+        picture->markReadFromFile();
+        return picture;
+    }
     log::error("picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
     return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
 }
@@ -65,6 +71,7 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     decoded.fullPath = fullPath;
     RefPtr<Picture> picture = pictureFrom(decoded);
     entries_[fullPath] = picture;
+    entered(picture);
     return picture;
 }
 
@@ -79,7 +86,7 @@ void PictureCache::preloadAsync(const std::vector<std::string>& names) {
 void PictureCache::collectPreloaded() {
     for (detail::DecodedPicture& decoded : preloader().takeFinished()) {
         // A picture put in meanwhile (insert) is newer than the file read.
-        if (entries_.count(decoded.fullPath) == 0) entries_[decoded.fullPath] = pictureFrom(decoded);
+        if (entries_.count(decoded.fullPath) == 0) entered(entries_[decoded.fullPath] = pictureFrom(decoded));
     }
 }
 
@@ -94,14 +101,32 @@ void PictureCache::insert(const RefPtr<Picture>& picture) {
     if (picture) entries_[picture->path()] = picture;
 }
 
+void PictureCache::entered(const RefPtr<Picture>& picture) {
+    if (!picture->isPlaceholder()) entered_.push_back(picture->path());
+}
+
+std::vector<RefPtr<Picture>> PictureCache::takeEntered(size_t max) {
+    std::vector<RefPtr<Picture>> taken;
+    while (!entered_.empty() && taken.size() < max) {
+        if (Picture* p = find(entered_.front())) taken.emplace_back(p);
+        entered_.pop_front();
+    }
+    return taken;
+}
+
 void PictureCache::emptyAll() {
     entries_.clear();
+    entered_.clear();
     preloader().discardAll();
 }
 
-void PictureCache::dropUnused() {
+void PictureCache::dropUnused(const std::vector<std::string>& keep) {
+    std::unordered_set<std::string> kept;
+    for (const std::string& name : keep)
+        if (!paths::leavesFolder(name)) kept.insert(paths::resolve(name));
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1)
+        // A placeholder stays: it stands for a failure logged once per path.
+        if (it->second->referenceCount() == 1 && !it->second->isPlaceholder() && !kept.count(it->first))
             it = entries_.erase(it);
         else
             ++it;
