@@ -93,9 +93,8 @@ bool ChoosePaintLevel::init() {
     pages_[0]->runAction(engine::Sequence::create({wait(0.5f), PageEaseOut::create(slideTo(0))}));
     schedule(&ChoosePaintLevel::randomLevelEffect, 2.5f);
     scheduleOnce(&ChoosePaintLevel::EntrySound, 0.5f);
-    // The canvas comes next, or the puzzle room: their pictures are decoded meanwhile.
+    // The canvas comes next: its content is read meanwhile (and what the puzzle room left goes).
     scheduleOnce(&ChoosePaintLevel::preloadCanvas, 1.0f);
-    scheduleOnce(&ChoosePaintLevel::preloadPuzzleRoom, 1.5f);
 
     registerTouchListener();
     TouchOn();
@@ -148,7 +147,6 @@ void ChoosePaintLevel::redirToPaintArea(float) {
 }
 
 void ChoosePaintLevel::preloadCanvas(float) { router::preloadScene("Phase4_Drawing"); }
-void ChoosePaintLevel::preloadPuzzleRoom(float) { router::preloadScene("Phase4_MainRoom"); }
 
 void ChoosePaintLevel::reditToBack(float) { router::goTo("Phase4_MainRoom", 0.0f); }
 

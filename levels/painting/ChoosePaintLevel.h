@@ -34,9 +34,8 @@ public:
     void redirToPaintArea(float dt = 0);
     // To a new puzzle room at once.
     void reditToBack(float dt = 0);
-    // The pictures of the scenes that may come next are decoded ahead, one scene a frame.
+    // The canvas's content is read ahead.
     void preloadCanvas(float dt = 0);
-    void preloadPuzzleRoom(float dt = 0);
 
     // --- read-only views for tests (pictures 1-based, pages 0-based) ---
     static constexpr int kPages = 5, kPerPage = 6;

@@ -96,7 +96,6 @@ private:
     void pulse(engine::Sprite* sprite, float half, float thenWait) const;
     // The capture of the camera is written (or failed): frame it a second later.
     void capturedPhoto(bool ok, const std::string& path);
-    void uploadPhoto(float dt = 0);
     void framedPhotoWritten();
     void showSaveResult(bool saved);
 
@@ -130,11 +129,8 @@ private:
     // The camera's pictures are kept from the start: emptying the picture cache before each
     // photo and save then costs no decode on the frame that shows them.
     std::array<engine::RefPtr<engine::Picture>, 4> cameraPictures_;
-    // The capture is being decoded on a worker since it was written; then it is kept here until
-    // the framing, already on the GPU.
+    // The capture is being decoded on a worker since it was written.
     bool photoDecoding_ = false;
-    engine::RefPtr<engine::Picture> capturedPicture_;
-    engine::RefPtr<engine::RenderTarget> uploads_;  // one point: drawing into it uploads pictures
     // Album copies report back only while the scene exists.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };

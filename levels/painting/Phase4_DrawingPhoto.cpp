@@ -92,36 +92,23 @@ void Phase4_Drawing::capturedPhoto(bool ok, const std::string& path) {
     cameraPhotoPath = path;
     engine::log::debug("Image finally saved…" + path);
     // Decoded on a worker from the file just written, ready for the framing a second from now.
-    capturedPicture_ = {};
     if (!PictureCache::instance().find(path)) {
         PictureCache::instance().preloadAsync({path});
         photoDecoding_ = true;
     }
-    scheduleOnce(&Phase4_Drawing::uploadPhoto, 0.5f);
     scheduleOnce(&Phase4_Drawing::click_picSave, 1.0f);
-}
-
-// Half-way to the framing: the decoded photo and the camera background go up to the GPU (drawn
-// into a one-point target), so that the framing's frame does not upload two window-sized pictures.
-void Phase4_Drawing::uploadPhoto(float) {
-    PictureCache& cache = PictureCache::instance();
-    // A decode that began after the capture was written holds the new picture, never an old one.
-    if (photoDecoding_ && !cameraPhotoPath.empty()) {
-        cache.collectPreloaded();
-        capturedPicture_ = cache.find(cameraPhotoPath);
-    }
-    photoDecoding_ = false;
-    if (!uploads_) uploads_ = engine::RenderTarget::create(1, 1);
-    std::vector<engine::RefPtr<Sprite>> sprites{Sprite::createWithPicture(cameraPictures_[kCameraBackground].get())};
-    if (capturedPicture_) sprites.push_back(Sprite::createWithPicture(capturedPicture_.get()));
-    uploads_->begin();
-    for (const auto& sprite : sprites) uploads_->visitNode(sprite.get());
-    uploads_->end();
 }
 
 void Phase4_Drawing::click_picSave(float) {
     PictureCache& cache = PictureCache::instance();
-    const engine::RefPtr<engine::Picture> captured = std::move(capturedPicture_);
+    // A decode that began after the capture was written holds the new picture, never an old one
+    // (and the renderer has put it on the GPU ahead of its first draw meanwhile).
+    engine::RefPtr<engine::Picture> captured;
+    if (photoDecoding_ && !cameraPhotoPath.empty()) {
+        cache.collectPreloaded();
+        captured = cache.find(cameraPhotoPath);
+    }
+    photoDecoding_ = false;
     cache.emptyAll();
 
     if (!cameraPhotoPath.empty()) {

@@ -120,16 +120,26 @@ TEST_F(PhotoTest, TheCameraCapturesTheSheetFramesItAndLeaves) {
     EXPECT_EQ(progress().mode, 1);
 }
 
-// The framing reads "P4Photo.png" again each time: the second photo shows the second painting.
+// The framing reads "P4Photo.png" again each time: the second framed photo on the screen shows
+// the second painting.
 TEST_F(PhotoTest, EachFramedPhotoShowsTheCaptureJustWritten) {
+    // Where a point of the sheet shows in the framed photo: the photo at (513, 414) and
+    // (0.83, 0.89) inside its frame, the frame at 0.9 about the window's centre.
+    auto inPhoto = [](Vec2 sheet) {
+        const Vec2 centre{512 - 0.9f * 512 + 0.9f * 513, 384 - 0.9f * 384 + 0.9f * 414};
+        return Vec2{centre.x + (sheet.x - 512) * 0.9f * 0.83f, centre.y + (sheet.y - 384) * 0.9f * 0.89f};
+    };
+    // The framed photo on the screen, once its frame is back after the framed write.
+    auto framedOnScreen = [&] {
+        waitFor([&] { return canvas->photo() && canvas->photo()->isVisible() && canvas->photo()->getScaleX() > 0; });
+        frames(2);
+    };
     readyWithStroke(20);
     useTool(3);
+    framedOnScreen();
+    EXPECT_TRUE(reddish(pixelAt(inPhoto({350, 300}))));
+    EXPECT_TRUE(whiteish(pixelAt(inPhoto({350, 450}))));
     waitFor([&] { return !progress().cameraOpen; });
-    ASSERT_TRUE(canvas->photo());
-    const engine::Image first = canvas->photo()->getPicture()->image();
-    ASSERT_TRUE(first.valid());
-    EXPECT_TRUE(reddish(at(first, {350, 300})));
-    EXPECT_TRUE(whiteish(at(first, {350, 450})));
 
     seconds(0.5f);
     useTool(5);  // clear, then a blue stroke lower down
@@ -139,10 +149,9 @@ TEST_F(PhotoTest, EachFramedPhotoShowsTheCaptureJustWritten) {
     pick(Choosers::Brushes, 18);
     paintStroke({300, 450}, {700, 450}, 6);
     useTool(3);
-    waitFor([&] { return canvas->photo() && canvas->photo()->getScaleX() > 0; });
-    const engine::Image second = canvas->photo()->getPicture()->image();
-    EXPECT_TRUE(whiteish(at(second, {350, 300}))) << "cleared";
-    const auto blue = at(second, {350, 450});
+    framedOnScreen();
+    EXPECT_TRUE(whiteish(pixelAt(inPhoto({350, 300})))) << "cleared";
+    const auto blue = pixelAt(inPhoto({350, 450}));
     EXPECT_TRUE(blue[2] > 200 && blue[0] < 60) << int(blue[0]) << "," << int(blue[1]) << "," << int(blue[2]);
 }
 
