@@ -66,6 +66,7 @@ const ShapeTable& shapeTable() {
         addClassroomShapes(t);
         addPuzzleroomShapes(t);
         addCanteenShapes(t);
+        addPaintingShapes(t);
         addMemoryBookShapes(t);
         return t;
     }();
