@@ -18,6 +18,7 @@
 #include "app/GameLayer.h"
 #include "engine/render/picture.h"
 #include "levels/memorybook/PastedPicture.h"
+#include "levels/memorybook/Phase5_DrawingView.h"
 
 namespace engine {
 class Skeleton;
@@ -96,6 +97,8 @@ public:
     engine::Sprite* flash() const { return flash_; }
     engine::Sprite* pastedPhoto() const { return pastedPhoto_->sprite(); }
     engine::Sprite* pastedDrawing() const { return pastedDrawing_->sprite(); }
+    // The drawing pad while it is open, and until its drawing has been taken (or null).
+    Phase5_DrawingView* drawingPad() const { return pad_.get(); }
     setting_penal* settingsPanel() const { return settingsPanel_; }
     // The class of the puzzle overlay box 1 opened last ("" before the first).
     const std::string& lastPuzzle() const { return lastPuzzle_; }
@@ -155,6 +158,7 @@ private:
 
     PastedPicture* pastedPhoto_ = nullptr;
     PastedPicture* pastedDrawing_ = nullptr;
+    engine::RefPtr<Phase5_DrawingView> pad_;  // held until its drawing's path is taken
     std::string lastPuzzle_;
     int puzzlesOpened_ = 0;
 

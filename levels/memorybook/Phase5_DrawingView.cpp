@@ -1,0 +1,185 @@
+// The drawing pad: its layout and its touches (back button, tools, colour pages, colours, the
+// brush).
+#include "levels/memorybook/Phase5_DrawingView.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "app/GameState.h"
+#include "engine/actions/actions.h"
+#include "engine/audio/audio_service.h"
+#include "engine/input/events.h"
+#include "levels/painting/BrushCanvas.h"
+#include "levels/painting/ColourPanel.h"
+
+using engine::Sprite;
+using engine::Vec2;
+using Choosers = ColourPanel::Choosers;
+
+namespace {
+// Tool 4 (save to the album) has no place on the pad: it is built but parked out of reach.
+constexpr Vec2 kToolAt[Phase5_DrawingView::kTools] = {{383, 712}, {544, 712}, {703, 712}, {12345678848.0f, 12345678848.0f}, {858, 712}};
+constexpr int kLetters = 26, kDigits = 10;
+}  // namespace
+
+Phase5_DrawingView::~Phase5_DrawingView() { game_state::releasePopup(this); }
+
+bool Phase5_DrawingView::init() {
+    if (!GameLayer::init()) return false;
+    // While the pad is up, isPopup keeps the book's settings gear, under the pad's back button,
+    // from reacting too; the claim goes with the pad, however it leaves.
+    game_state::claimPopup(this);
+    registerKeyListener();
+    computeScaleFactors();
+    buildLayout();
+    registerTouchListener();
+    scheduleUpdate();
+    TouchOn();
+    return true;
+}
+
+void Phase5_DrawingView::buildLayout() {
+    back_ = addSprite("back.png", 49, 719, 100);
+    paper_ = addSprite("P4_bigWhiteBG.png", 512, 384);
+    canvas_ = BrushCanvas::create("dot.png", 0.5f);
+    addChild(canvas_, 0);
+    addSprite("Phase4_BackgroundFrameWhite.png", 512, 384);
+    frame_ = addSprite("Phase4_Background.png", 512, 384);
+    // A new letter or digit on every opening, with even chances for the two kinds.
+    const std::string outline = std::rand() % 2 == 0 ? "P4_Alphabet_" + std::to_string(std::rand() % kLetters + 1) + ".png"
+                                                     : "P4_Number_" + std::to_string(std::rand() % kDigits + 1) + ".png";
+    outline_ = addSprite(outline, 515, 394);
+    pencil_ = addSprite("Phase4_BGPencil.png", 971, 161);
+
+    panel_ = ColourPanel::create(horizontalFactor, verticalFactor);
+    addChild(panel_, 0);
+    panel_->slideIn(0.5f, 0.8f);
+
+    for (int k = 1; k <= kTools; ++k) {
+        Sprite* button = addSprite("P4_TopPannelItem" + std::to_string(k) + ".png", 0, 0);
+        button->setPosition(k == kSave ? kToolAt[k - 1] : designPoint(kToolAt[k - 1].x, kToolAt[k - 1].y));
+        tools_[size_t(k) - 1] = button;
+    }
+}
+
+// However the pad leaves (closed, or with the book on the back key), it is no longer open.
+void Phase5_DrawingView::onExit() {
+    GameLayer::onExit();
+    isPhase5DrawingViewOpen = false;
+    game_state::releasePopup(this);
+}
+
+Phase5_DrawingView::Progress Phase5_DrawingView::progress() const {
+    return {colourPage_, mode_, cameraOpen_, paintingOn_, selectedColour_, cameraPhotoPath_, closing_};
+}
+
+// To 0.8 of the design scale in `half` seconds, back in as long, then a wait: the busy lock of
+// buttons and tools.
+void Phase5_DrawingView::pulse(Sprite* sprite, float half, float thenWait) const {
+    sprite->runAction(engine::Sequence::create({engine::ScaleTo::create(half, 0.8f * horizontalFactor, 0.8f * verticalFactor),
+                                                engine::ScaleTo::create(half, horizontalFactor, verticalFactor),
+                                                engine::DelayTime::create(thenWait)}));
+}
+
+void Phase5_DrawingView::showNextPrev() {
+    if (mode_ == kBrush) panel_->showPage(Choosers::Brushes, colourPage_);
+    else if (mode_ == kBackground) panel_->showPage(Choosers::Tubes, colourPage_);
+}
+
+void Phase5_DrawingView::onKeyReleased(int keyCode, engine::Event*) {
+    if (keyCode != engine::kKeyBack) return;
+    engine::audio().stopAllEffects();
+    unscheduleUpdate();
+    unscheduleAllCallbacks();
+    click_pic();
+}
+
+// --- touch down ---
+
+void Phase5_DrawingView::onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (touches.empty() || cameraOpen_) return;
+    const Vec2 at = firstTouchInLayer(touches);
+
+    // The back button takes the photo, which closes the pad once it is framed and written.
+    if (back_->getBoundingBox().containsPoint(at)) {
+        engine::audio().playEffect("buttons.mp3");
+        pulse(back_, 0.2f, 3.0f);
+        frame_->runAction(engine::DelayTime::create(3.0f));
+        click_pic();
+        // The steps below still see this touch.
+    }
+
+    for (int k = 1; k <= kTools; ++k) {
+        Sprite* button = tool(k);
+        if (button->getNumberOfRunningActions() != 0 || !button->getBoundingBox().containsPoint(at)) continue;
+        pulse(button, 0.1f, 3.0f);
+        mode_ = k;
+        engine::audio().playEffect("general_click.mp3");
+        useTool(k);
+        break;
+    }
+
+    const Vec2 world = convertToWorldSpace(at);
+    Sprite* prev = panel_->prevButton();
+    Sprite* next = panel_->nextButton();
+    if (panel_->touches(prev, world) && prev->getOpacity() == 255) {
+        engine::audio().playEffect("buttons.mp3");
+        pulse(prev, 0.2f, 3.0f);
+        --colourPage_;
+        showNextPrev();
+    } else if (panel_->touches(next, world) && next->getOpacity() == 255) {
+        engine::audio().playEffect("buttons.mp3");
+        pulse(next, 0.2f, 3.0f);
+        ++colourPage_;
+        showNextPrev();
+    }
+
+    chooseColour(world);
+}
+
+void Phase5_DrawingView::useTool(int k) {
+    switch (k) {
+        case kBrush:
+        case kBackground:
+            colourPage_ = 0;
+            panel_->slideIn(0.2f, 0.5f);
+            panel_->showPage(k == kBrush ? Choosers::Brushes : Choosers::Tubes, 0, true);
+            break;
+        case kCamera:
+            click_pic();
+            break;
+        case kClear:
+            canvas_->clearCanvas();
+            paper_->setColor(engine::Color3B::white());
+            panel_->slideOut(0.2f, 0.5f);
+            break;
+        default:
+            break;
+    }
+}
+
+void Phase5_DrawingView::chooseColour(Vec2 world) {
+    if (mode_ != kBrush && mode_ != kBackground) return;
+    const Choosers which = mode_ == kBrush ? Choosers::Brushes : Choosers::Tubes;
+    const int i = panel_->chooserAt(which, world);
+    if (i == 0) return;
+    engine::audio().playEffect("toolPick.mp3");
+    panel_->pulseChooser(which, i);
+    selectedColour_ = i;
+    paintingOn_ = mode_ == kBrush;
+    if (mode_ == kBackground) paper_->setColor(ColourPanel::colour(i));
+}
+
+// --- painting ---
+
+// Moves paint while painting is on, also while the photo is being taken. The tip keeps its own
+// colours after the other tools until a brush is picked again.
+void Phase5_DrawingView::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
+    if (touches.empty() || !paintingOn_) return;
+    const engine::Touch* touch = touches[0];
+    const BrushCanvas::Ink ink = mode_ == kBrush ? BrushCanvas::Ink::tinted(ColourPanel::colour(selectedColour_))
+                                                 : BrushCanvas::Ink::ownColours();
+    canvas_->paintMove(touch->getPreviousLocation(), touch->getLocation(), ink);
+}
+
+void Phase5_DrawingView::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}
