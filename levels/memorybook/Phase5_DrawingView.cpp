@@ -18,7 +18,8 @@ using Choosers = ColourPanel::Choosers;
 
 namespace {
 // Tool 4 (save to the album) has no place on the pad: it is built but parked out of reach.
-constexpr Vec2 kToolAt[Phase5_DrawingView::kTools] = {{383, 712}, {544, 712}, {703, 712}, {12345678848.0f, 12345678848.0f}, {858, 712}};
+constexpr std::array<Vec2, Phase5_DrawingView::kTools> kToolAt = {
+    {{383, 712}, {544, 712}, {703, 712}, {12345678848.0f, 12345678848.0f}, {858, 712}}};
 constexpr int kLetters = 26, kDigits = 10;
 }  // namespace
 
@@ -38,28 +39,12 @@ bool Phase5_DrawingView::init() {
     return true;
 }
 
+// The colouring canvas's sheet without its particles (the camera adds them), with tool 4 parked
+// out of reach and a new letter or digit on every opening, with even chances for the two kinds.
 void Phase5_DrawingView::buildLayout() {
-    back_ = addSprite("back.png", 49, 719, 100);
-    paper_ = addSprite("P4_bigWhiteBG.png", 512, 384);
-    canvas_ = BrushCanvas::create("dot.png", 0.5f);
-    addChild(canvas_, 0);
-    addSprite("Phase4_BackgroundFrameWhite.png", 512, 384);
-    frame_ = addSprite("Phase4_Background.png", 512, 384);
-    // A new letter or digit on every opening, with even chances for the two kinds.
     const std::string outline = std::rand() % 2 == 0 ? "P4_Alphabet_" + std::to_string(std::rand() % kLetters + 1) + ".png"
                                                      : "P4_Number_" + std::to_string(std::rand() % kDigits + 1) + ".png";
-    outline_ = addSprite(outline, 515, 394);
-    pencil_ = addSprite("Phase4_BGPencil.png", 971, 161);
-
-    panel_ = ColourPanel::create(horizontalFactor, verticalFactor);
-    addChild(panel_, 0);
-    panel_->slideIn(0.5f, 0.8f);
-
-    for (int k = 1; k <= kTools; ++k) {
-        Sprite* button = addSprite("P4_TopPannelItem" + std::to_string(k) + ".png", 0, 0);
-        button->setPosition(k == kSave ? kToolAt[k - 1] : designPoint(kToolAt[k - 1].x, kToolAt[k - 1].y));
-        tools_[size_t(k) - 1] = button;
-    }
+    buildSheet(kToolAt, outline, false);
 }
 
 // However the pad leaves (closed, or with the book on the back key), it is no longer open.
@@ -71,14 +56,6 @@ void Phase5_DrawingView::onExit() {
 
 Phase5_DrawingView::Progress Phase5_DrawingView::progress() const {
     return {colourPage_, mode_, cameraOpen_, paintingOn_, selectedColour_, cameraPhotoPath_, closing_};
-}
-
-// To 0.8 of the design scale in `half` seconds, back in as long, then a wait: the busy lock of
-// buttons and tools.
-void Phase5_DrawingView::pulse(Sprite* sprite, float half, float thenWait) const {
-    sprite->runAction(engine::Sequence::create({engine::ScaleTo::create(half, 0.8f * horizontalFactor, 0.8f * verticalFactor),
-                                                engine::ScaleTo::create(half, horizontalFactor, verticalFactor),
-                                                engine::DelayTime::create(thenWait)}));
 }
 
 void Phase5_DrawingView::showNextPrev() {

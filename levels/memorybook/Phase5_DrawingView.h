@@ -12,21 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "app/GameLayer.h"
 #include "levels/memorybook/FreshPictureRead.h"
+#include "levels/painting/PaintSheetLayer.h"
 
-namespace engine {
-class RenderTarget;
-}
-class BrushCanvas;
-class ColourPanel;
-
-class Phase5_DrawingView : public GameLayer {
+class Phase5_DrawingView : public PaintSheetLayer {
 public:
     // The book adds the pad to itself; it is never a scene of its own.
     static Phase5_DrawingView* create() { return engine::Node::make<Phase5_DrawingView>(); }
 
-    static constexpr int kTools = 5;
     static constexpr const char* kCaptureFile = "P4Photo.png";
     static constexpr const char* kFramedFile = "P5Photo.png";
 
@@ -69,21 +62,11 @@ public:
         bool closing;
     };
     Progress progress() const;
-    engine::Sprite* tool(int k) const { return tools_[size_t(k) - 1]; }
-    engine::Sprite* backButton() const { return back_; }
-    engine::Sprite* paper() const { return paper_; }
-    engine::Sprite* outline() const { return outline_; }
-    BrushCanvas* canvas() const { return canvas_; }
-    ColourPanel* panel() const { return panel_; }
-    engine::Layer* cameraLayer() const { return cameraLayer_; }
-    engine::Sprite* photoFrame() const { return photoFrame_; }
-    engine::Sprite* photo() const { return photo_; }
 
 private:
     void buildLayout();
     void useTool(int k);
     void chooseColour(engine::Vec2 world);
-    void pulse(engine::Sprite* sprite, float half, float thenWait) const;
     // The capture is written (or failed); the framed picture is written (or failed).
     void captured(bool ok, const std::string& path);
     void framedWritten(bool ok, const std::string& path);
@@ -96,21 +79,6 @@ private:
     std::string cameraPhotoPath_;
     std::string framedPhotoPath_;
 
-    engine::Sprite* back_ = nullptr;
-    engine::Sprite* paper_ = nullptr;
-    BrushCanvas* canvas_ = nullptr;
-    engine::Sprite* frame_ = nullptr;
-    engine::Sprite* outline_ = nullptr;
-    engine::Sprite* pencil_ = nullptr;
-    ColourPanel* panel_ = nullptr;
-    std::array<engine::Sprite*, kTools> tools_{};
-
-    engine::Layer* cameraLayer_ = nullptr;
-    engine::RenderTarget* cameraTarget_ = nullptr;
-    engine::Sprite* backdrop_ = nullptr;
-    engine::Sprite* flash_ = nullptr;
-    engine::Sprite* photoFrame_ = nullptr;
-    engine::Sprite* photo_ = nullptr;
     // The capture, read back from its file as soon as it is written.
     FreshPictureRead captureRead_;
     engine::RefPtr<engine::Picture> capture_;
