@@ -22,18 +22,6 @@ constexpr Vec2 kPadToolAt[] = {{}, {383, 712}, {544, 712}, {703, 712}, {}, {858,
 constexpr Vec2 kPadBackAt{49, 719};
 // The first brush of the panel's first page, once the panel has slid in.
 constexpr Vec2 kFirstBrushAt{70, 594};
-// Where the strokes go: left of the outline, inside the white mat's hole.
-constexpr Vec2 kStrokeFrom{200, 200}, kStrokeTo{330, 200};
-
-// A point of the pad's page as it lands in box 2: the capture is framed (the photo at
-// (513, 414) at (0.83, 0.89) inside the frame at 0.9 around (512, 359)), and the framed page is
-// pasted at 0.28 around box 2's middle, 2 points up.
-Vec2 inBox2(Vec2 page) {
-    const Vec2 framed{512 + 0.9f * (513 - 512) + 0.9f * 0.83f * (page.x - 512),
-                      359 + 0.9f * (414 - 384) + 0.9f * 0.89f * (page.y - 384)};
-    return {751 + 0.28f * (framed.x - 512), 553 + 0.28f * (framed.y - 384)};
-}
-
 class DrawingPadTest : public MemoryBookTest {
 protected:
     void SetUp() override {

@@ -30,6 +30,18 @@ inline constexpr Vec2 kCameraAt{837, 170};
 inline constexpr Vec2 kGearAt{60, 720};
 inline constexpr float kIntroOver = 4.2f;
 
+// Where the strokes go: left of the outline, inside the white mat's hole.
+inline constexpr Vec2 kStrokeFrom{200, 200}, kStrokeTo{330, 200};
+
+// A point of the pad's page as it lands in box 2: the capture is framed (the photo at
+// (513, 414) at (0.83, 0.89) inside the frame at 0.9 around (512, 359)), and the framed page is
+// pasted at 0.28 around box 2's middle, 2 points up.
+inline Vec2 inBox2(Vec2 page) {
+    const Vec2 framed{512 + 0.9f * (513 - 512) + 0.9f * 0.83f * (page.x - 512),
+                      359 + 0.9f * (414 - 384) + 0.9f * 0.89f * (page.y - 384)};
+    return {751 + 0.28f * (framed.x - 512), 553 + 0.28f * (framed.y - 384)};
+}
+
 class MemoryBookTest : public tandelo_test::SceneTest {
 protected:
     void SetUp() override {

@@ -1,13 +1,17 @@
 // The scenario scripts under scenarios/, run by the headless driver's runner from the real title
 // screen and level map, as the game binary runs them. Each frame the book is watched: the
 // puzzles box 1 opens are noted, and every photo pasted into box 4 is checked against the file
-// just written and, drawn, by the colour of its pet on the screen.
+// just written and, drawn, by the colour of its pet on the screen; every drawing pasted into
+// box 2 likewise, by the colour of its stroke.
 #include <cmath>
 
 #include "engine/render/picture.h"
+#include "levels/memorybook/Phase5_DrawingView.h"
+#include "levels/painting/ColourPanel.h"
 #include "memorybook_fixture.h"
 #include "shell/LevelScreen.h"
 #include "shell/MainScreen.h"
+#include "shell/setting_penal.h"
 #include "tools/driver/runner.h"
 
 namespace memorybook_test {
@@ -62,14 +66,32 @@ protected:
             photos.push_back(paste);
         }
         // Once grown into the box, the photo's pet shows on the screen.
-        if (!photos.empty() && !photos.back().bodySeen && hasRenderer() && book->pastedPhoto() &&
-            std::abs(book->pastedPhoto()->getScaleX() - 0.28f) < 1e-4f && book->pastedPhoto()->getNumberOfRunningActions() == 0) {
+        if (!photos.empty() && !photos.back().bodySeen && hasRenderer() && grown(book->pastedPhoto())) {
             photos.back().body = pixelAt(kPetBodyInBox);
             photos.back().bodySeen = true;
         }
+
+        if (engine::Sprite* drawing = book->pastedDrawing();
+            drawing && (drawings.empty() || drawings.back().picture.get() != drawing->getPicture())) {
+            Paste paste;
+            paste.picture = drawing->getPicture();
+            engine::Image file;
+            std::string error;
+            paste.matchesFile = engine::png::decodeFile(writtenFile(Phase5_DrawingView::kFramedFile), file, error) &&
+                                file.pixels == paste.picture->image().pixels;
+            drawings.push_back(paste);
+        }
+        if (!drawings.empty() && !drawings.back().bodySeen && hasRenderer() && grown(book->pastedDrawing())) {
+            drawings.back().body = pixelAt(inBox2({265, 200}));
+            drawings.back().bodySeen = true;
+        }
+    }
+    static bool grown(engine::Sprite* pasted) {
+        return pasted && std::abs(pasted->getScaleX() - 0.28f) < 1e-4f && pasted->getNumberOfRunningActions() == 0;
     }
 
     std::vector<Paste> photos;
+    std::vector<Paste> drawings;  // body: the stroke's pixel
     std::vector<std::string> puzzles;  // the overlays box 1 opened, in order
 };
 
@@ -105,8 +127,17 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
     for (const Paste& p : photos) EXPECT_TRUE(p.matchesFile);
     EXPECT_EQ(book->pastedPhoto()->getPicture(), photos[1].picture.get());
     EXPECT_FALSE(book->petIcon(1)->isVisible());
+    // Two drawings, each the framed file just written, the second replacing the first.
+    ASSERT_EQ(drawings.size(), 2u);
+    for (const Paste& d : drawings) EXPECT_TRUE(d.matchesFile);
+    EXPECT_EQ(book->pastedDrawing()->getPicture(), drawings[1].picture.get());
+    EXPECT_EQ(book->pastedDrawing()->getParent()->getChildrenCount(), 1u);
+    EXPECT_FALSE(book->tile(1)->isVisible());
+    EXPECT_EQ(played("btn_camera.mp3"), 2 + 2);
+    EXPECT_FALSE(book->settingsPanel()->isOpen());
+
     EXPECT_EQ(played("StorySnd2.mp3"), 1);
-    EXPECT_EQ(played("general_click.mp3"), 6);
+    EXPECT_EQ(played("general_click.mp3"), 6 + 2 + 2);  // the boxes, then the pad's brush tool
     if (haveContent) {
         EXPECT_EQ(problems(), "");
     }
@@ -117,6 +148,13 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
         ASSERT_TRUE(photos[i].bodySeen);
         EXPECT_TRUE(near(photos[i].body, kPetColour[photos[i].pet], 10))
             << "pet " << photos[i].pet << ": " << int(photos[i].body[0]) << "," << int(photos[i].body[1]) << "," << int(photos[i].body[2]);
+    }
+    const int brushes[] = {1, 3};
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(drawings[i].bodySeen);
+        const Pixel& p = drawings[i].body;
+        EXPECT_TRUE(near(p, ColourPanel::colour(brushes[i]), 40)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
     }
 }
 
