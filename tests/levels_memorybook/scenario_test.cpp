@@ -4,7 +4,10 @@
 // just written and, drawn, by the colour of its pet on the screen; every drawing pasted into
 // box 2 likewise, by the colour of its stroke.
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
+#include "engine/core/random.h"
 #include "engine/render/picture.h"
 #include "levels/memorybook/Phase5_DrawingView.h"
 #include "levels/painting/ColourPanel.h"
@@ -13,6 +16,7 @@
 #include "shell/MainScreen.h"
 #include "shell/setting_penal.h"
 #include "tools/driver/runner.h"
+#include "tools/driver/script.h"
 
 namespace memorybook_test {
 namespace {
@@ -37,6 +41,12 @@ protected:
     }
 
     int runScript(const std::string& name, std::string& messages) {
+        // A script's own seed, taken before the title is built, as the game binary does.
+        const std::string path = "tests/levels_memorybook/scenarios/" + name;
+        std::ifstream in(std::string(TANDELO_SOURCE_DIR) + "/" + path);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (const auto seed = tandelo::driver::parseScript(text.str(), path).script.seed) engine::random::seed(*seed);
         director().runWithScene(MainScreen::createScene());
         return SceneTest::runScript("tests/levels_memorybook/scenarios/" + name, messages, [this] { watch(); });
     }
@@ -155,6 +165,31 @@ TEST_F(ScenarioTest, PlaythroughFillsEveryBoxTwiceAndReturnsToTheMap) {
         ASSERT_TRUE(drawings[i].bodySeen);
         const Pixel& p = drawings[i].body;
         EXPECT_TRUE(near(p, ColourPanel::colour(brushes[i]), 40)) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    }
+}
+
+// Another seed, the two other draws of box 1, each played to its end (each closes on its big
+// burst), then the back key with the pad open: the pad's capture is still written after the
+// book is gone, and nothing is pasted into a book that was left.
+TEST_F(ScenarioTest, AnotherSeedPlaysTheOtherTwoPuzzlesAndLeavesFromThePad) {
+    std::string why;
+    useRenderer(why);
+    std::string messages;
+    ASSERT_EQ(runScript("other_puzzles.txt", messages), tandelo::driver::kStatusOk) << messages;
+    EXPECT_EQ(runningScene(), "LevelScreen");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(puzzles, (std::vector<std::string>{"Phase2_SpotTheDiff", "Phase2_FindShadow"}));
+    EXPECT_EQ(played("success_particle_1.mp3"), 2);
+    EXPECT_EQ(played("match the objects with their correct shadow.mp3"), 1);
+    EXPECT_FALSE(isPopup);
+    EXPECT_FALSE(isPhase5DrawingViewOpen);
+    if (hasRenderer()) {
+        EXPECT_TRUE(std::filesystem::exists(writtenFile(Phase5_DrawingView::kCaptureFile)));
+    }
+    EXPECT_TRUE(drawings.empty());
+    EXPECT_EQ(book->pastedDrawing(), nullptr);
+    if (haveContent) {
+        EXPECT_EQ(problems(), "");
     }
 }
 
