@@ -86,30 +86,13 @@ void Phase5_DrawingView::onTouchesBegan(const std::vector<engine::Touch*>& touch
         // The steps below still see this touch.
     }
 
-    for (int k = 1; k <= kTools; ++k) {
-        Sprite* button = tool(k);
-        if (button->getNumberOfRunningActions() != 0 || !button->getBoundingBox().containsPoint(at)) continue;
-        pulse(button, 0.1f, 3.0f);
+    if (const int k = pressTool(at)) {
         mode_ = k;
-        engine::audio().playEffect("general_click.mp3");
         useTool(k);
-        break;
     }
 
     const Vec2 world = convertToWorldSpace(at);
-    Sprite* prev = panel_->prevButton();
-    Sprite* next = panel_->nextButton();
-    if (panel_->touches(prev, world) && prev->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(prev, 0.2f, 3.0f);
-        --colourPage_;
-        showNextPrev();
-    } else if (panel_->touches(next, world) && next->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(next, 0.2f, 3.0f);
-        ++colourPage_;
-        showNextPrev();
-    }
+    if (turnColourPage(world, colourPage_)) showNextPrev();
 
     chooseColour(world);
 }

@@ -56,6 +56,29 @@ void PaintSheetLayer::pulse(Sprite* sprite, float half, float thenWait) const {
                                                 engine::DelayTime::create(thenWait)}));
 }
 
+int PaintSheetLayer::pressTool(Vec2 at) {
+    for (int k = 1; k <= kTools; ++k) {
+        Sprite* button = tool(k);
+        if (button->getNumberOfRunningActions() != 0 || !button->getBoundingBox().containsPoint(at)) continue;
+        pulse(button, 0.1f, 3.0f);
+        engine::audio().playEffect("general_click.mp3");
+        return k;
+    }
+    return 0;
+}
+
+bool PaintSheetLayer::turnColourPage(Vec2 world, int& page) {
+    Sprite* prev = panel_->prevButton();
+    Sprite* next = panel_->nextButton();
+    const bool back = panel_->touches(prev, world) && prev->getOpacity() == 255;
+    const bool on = !back && panel_->touches(next, world) && next->getOpacity() == 255;
+    if (!back && !on) return false;
+    engine::audio().playEffect("buttons.mp3");
+    pulse(back ? prev : next, 0.2f, 3.0f);
+    page += back ? -1 : 1;
+    return true;
+}
+
 void PaintSheetLayer::resetCameraTarget() {
     if (!cameraTarget_) return;
     cameraTarget_->clear(0, 0, 0, 0);

@@ -45,6 +45,11 @@ protected:
     // To 0.8 of the design scale in `half` seconds, back in as long, then a wait: the busy lock
     // of buttons and tools.
     void pulse(engine::Sprite* sprite, float half, float thenWait) const;
+    // The first idle tool button under `at` (layer space) pulses and clicks; returns it (1..5),
+    // or 0 when none was touched.
+    int pressTool(engine::Vec2 at);
+    // A lit page button under `world` pulses, clicks and turns `page` by one; true when one did.
+    bool turnColourPage(engine::Vec2 world, int& page);
 
     // The camera: a new layer and window-sized target replace the last photo's, the sheet
     // (without buttons, frame, pencil and panel) is captured into the target, and the hidden

@@ -94,30 +94,13 @@ void Phase4_Drawing::onTouchesBegan(const std::vector<Touch*>& touches, Event*) 
         // The steps below still see this touch.
     }
 
-    for (int k = 1; k <= kTools; ++k) {
-        Sprite* button = tool(k);
-        if (button->getNumberOfRunningActions() != 0 || !button->getBoundingBox().containsPoint(at)) continue;
-        pulse(button, 0.1f, 3.0f);
+    if (const int k = pressTool(at)) {
         mode = k;
-        engine::audio().playEffect("general_click.mp3");
         useTool(k);
-        break;
     }
 
     const Vec2 world = convertToWorldSpace(at);
-    Sprite* prev = panel_->prevButton();
-    Sprite* next = panel_->nextButton();
-    if (panel_->touches(prev, world) && prev->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(prev, 0.2f, 3.0f);
-        --colourPage;
-        showNextPrev();
-    } else if (panel_->touches(next, world) && next->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(next, 0.2f, 3.0f);
-        ++colourPage;
-        showNextPrev();
-    }
+    if (turnColourPage(world, colourPage)) showNextPrev();
 
     chooseColour(world);
 }

@@ -88,6 +88,50 @@ TEST_F(DrawingPadTest, PadOpensOverTheBookReducedFromTheColouringCanvas) {
     EXPECT_EQ(pad->canvas()->lastStroke().size(), 0u);
 }
 
+// The pad's tools and colour pages: a tool pressed twice within its 3.2-s lock acts once, the
+// page buttons stop at the first and the last page, and a paper colour turns painting off
+// until a brush is picked again.
+TEST_F(DrawingPadTest, ToolsPagesAndPaperColours) {
+    startAfterIntro();
+    Pad* pad = openPad();
+    ASSERT_TRUE(pad);
+    ColourPanel* panel = pad->panel();
+
+    tap(kPadToolAt[Pad::kBackground]);
+    seconds(0.7f);
+    const int clicks = played("general_click.mp3");
+    tap(kPadToolAt[Pad::kBackground]);
+    EXPECT_EQ(played("general_click.mp3"), clicks) << "the tool acted twice within its lock";
+    EXPECT_EQ(pad->progress().mode, Pad::kBackground);
+
+    // The previous button's top lies under the back button: it is touched at its foot.
+    const engine::Rect prev = panel->prevButton()->getBoundingBox();
+    ASSERT_FALSE(pad->backButton()->getBoundingBox().containsPoint({prev.midX(), prev.minY() + 4}));
+    tap({prev.midX(), prev.minY() + 4});
+    EXPECT_EQ(pad->progress().colourPage, 0);
+    EXPECT_FALSE(pad->progress().cameraOpen);
+    for (int page = 1; page <= 5; ++page) {
+        tap(at(panel->nextButton()));
+        seconds(3.3f);
+        EXPECT_EQ(pad->progress().colourPage, std::min(page, ColourPanel::kPages - 1)) << page;
+    }
+
+    // A tube of the last page tints the paper; moves paint nothing.
+    tap(at(panel->chooser(ColourPanel::Choosers::Tubes, ColourPanel::kColours)));
+    EXPECT_EQ(pad->paper()->getColor(), ColourPanel::colour(ColourPanel::kColours));
+    EXPECT_FALSE(pad->progress().paintingOn);
+    drag({300, 300}, {400, 300});
+    EXPECT_EQ(pad->canvas()->lastStroke().size(), 0u);
+
+    // A brush again, and the finger paints.
+    tap(kPadToolAt[Pad::kBrush]);
+    seconds(0.7f);
+    tap(kFirstBrushAt);
+    EXPECT_TRUE(pad->progress().paintingOn);
+    drag({300, 300}, {400, 300});
+    EXPECT_GT(pad->canvas()->lastStroke().size(), 0u);
+}
+
 // The pad's back button lies on the settings gear: one tap takes the photo and nothing else.
 TEST_F(DrawingPadTest, TheGearUnderThePadsBackButtonDoesNotReact) {
     startAfterIntro();
