@@ -43,6 +43,12 @@ void Phase5_SchoolMemoryBook::openPuzzle() {
 void Phase5_SchoolMemoryBook::openDrawingPad() {
     Phase5_DrawingView* pad = Phase5_DrawingView::create();
     if (!pad) return;
+    hiddenUnderPad_.clear();
+    for (const auto& child : getChildren()) {
+        if (!child->isVisible()) continue;
+        child->setVisible(false);
+        hiddenUnderPad_.push_back(child);
+    }
     addChild(pad, 20);
     pad_ = pad;
     isPhase5DrawingViewOpen = true;
@@ -51,11 +57,17 @@ void Phase5_SchoolMemoryBook::openDrawingPad() {
     schedule(&Phase5_SchoolMemoryBook::checkIsDrawingDone, kPollEvery);
 }
 
+void Phase5_SchoolMemoryBook::showPageUnderPad() {
+    for (const auto& node : hiddenUnderPad_) node->setVisible(true);
+    hiddenUnderPad_.clear();
+}
+
 // The pad clears the flag as it goes, once "P5Photo.png" is written (or could not be): its path
 // says which.
 void Phase5_SchoolMemoryBook::checkIsDrawingDone(float) {
     if (isPhase5DrawingViewOpen) return;
     unschedule(&Phase5_SchoolMemoryBook::checkIsDrawingDone);
+    showPageUnderPad();
     const std::string path = pad_ ? pad_->framedPhotoPath() : std::string();
     pad_ = {};
     auto showTilesUnlessDrawn = [this] {

@@ -159,6 +159,10 @@ private:
     PastedPicture* pastedPhoto_ = nullptr;
     PastedPicture* pastedDrawing_ = nullptr;
     engine::RefPtr<Phase5_DrawingView> pad_;  // held until its drawing's path is taken
+    // The page under the pad's paper, hidden while the pad is up so that frames do not draw
+    // it unseen; shown again as the pad goes.
+    std::vector<engine::RefPtr<engine::Node>> hiddenUnderPad_;
+    void showPageUnderPad();
     std::string lastPuzzle_;
     int puzzlesOpened_ = 0;
 

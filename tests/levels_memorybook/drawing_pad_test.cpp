@@ -72,6 +72,9 @@ TEST_F(DrawingPadTest, PadOpensOverTheBookReducedFromTheColouringCanvas) {
     EXPECT_TRUE(isPhase5DrawingViewOpen);
     EXPECT_TRUE(isPopup);
     for (int d = 1; d <= Book::kTiles; ++d) EXPECT_FALSE(book->tile(d)->isVisible());
+    // The page under the pad's paper is not drawn meanwhile.
+    EXPECT_FALSE(book->box(1)->isVisible());
+    EXPECT_FALSE(book->settingsPanel()->isVisible());
     for (int k : {1, 2, 3, 5}) EXPECT_EQ(at(pad->tool(k)), kPadToolAt[k]) << k;
     EXPECT_GT(at(pad->tool(4)).x, 1e6f) << "the save tool is within reach";
     const std::string outline = pad->outline()->getPicture()->fileName();
@@ -143,6 +146,8 @@ TEST_F(DrawingPadTest, TheGearUnderThePadsBackButtonDoesNotReact) {
     EXPECT_EQ(played("btn_camera.mp3"), 1);
     waitForTheBook();
     EXPECT_FALSE(isPopup);
+    EXPECT_TRUE(book->box(1)->isVisible());
+    EXPECT_TRUE(book->settingsPanel()->isVisible());
     // With the pad gone the gear works again.
     tap(kGearAt);
     seconds(0.9f);
