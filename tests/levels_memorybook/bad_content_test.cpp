@@ -1,5 +1,5 @@
-// The memory book with a missing and a broken picture: each is logged once and shows the
-// placeholder, and the level still plays to its end.
+// The memory book with a missing and a broken picture, and a picture of the drawing pad
+// missing: each is logged once and shows the placeholder, and the level still plays to its end.
 #include <filesystem>
 #include <fstream>
 
@@ -19,14 +19,14 @@ protected:
         if (!haveContent) GTEST_SKIP() << "needs the generated content";
         std::string why;
         if (!useRenderer(why)) GTEST_SKIP() << "no GL context: " << why;
-        // The generated content, linked file by file, less the photo frame and with a subject
-        // picture that is not a picture.
+        // The generated content, linked file by file, less the photo frame and the pad's white
+        // mat and with a subject picture that is not a picture.
         folder = fs::temp_directory_path() / ("memorybook-bad-content-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(contentFolder)) {
             const std::string name = entry.path().filename().string();
-            if (name == kMissing || name == kBroken) continue;
+            if (name == kMissing || name == kMissingOnPad || name == kBroken) continue;
             fs::create_symlink(entry.path(), folder / name);
         }
         std::ofstream(folder / kBroken) << "not a picture";
@@ -43,6 +43,7 @@ protected:
     }
 
     static constexpr const char* kMissing = "Phase5_FavouritePetPhotoFrame.png";
+    static constexpr const char* kMissingOnPad = "Phase4_BackgroundFrameWhite.png";
     static constexpr const char* kBroken = "CRV_Period3.png";
     fs::path folder;
 };
@@ -61,16 +62,26 @@ TEST_F(BadContentTest, EachBadPictureLogsOneLineAndTheLevelPlaysOn) {
     takePhoto();
     ASSERT_TRUE(book->pastedPhoto());
     EXPECT_FALSE(book->pastedPhoto()->getPicture()->isPlaceholder());
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(openPad());
+        paint(round);
+        tap(kPadBackAt);
+        waitForTheBook();
+        ASSERT_TRUE(book->pastedDrawing());
+        EXPECT_FALSE(book->pastedDrawing()->getPicture()->isPlaceholder());
+    }
     key(engine::kKeyBack);
     seconds(0.6f);
     EXPECT_EQ(runningScene(), "LevelScreen");
 
-    int missing = 0, broken = 0;
+    int missing = 0, missingOnPad = 0, broken = 0;
     for (const auto& p : engine::log::problems()) {
         missing += p.message.find(kMissing) != std::string::npos;
+        missingOnPad += p.message.find(kMissingOnPad) != std::string::npos;
         broken += p.message.find(kBroken) != std::string::npos;
     }
     EXPECT_EQ(missing, 1) << problems();
+    EXPECT_EQ(missingOnPad, 1) << problems();
     EXPECT_EQ(broken, 1) << problems();
 }
 

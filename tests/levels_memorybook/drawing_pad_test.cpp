@@ -18,10 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Pad = Phase5_DrawingView;
 
-constexpr Vec2 kPadToolAt[] = {{}, {383, 712}, {544, 712}, {703, 712}, {}, {858, 712}};
-constexpr Vec2 kPadBackAt{49, 719};
-// The first brush of the panel's first page, once the panel has slid in.
-constexpr Vec2 kFirstBrushAt{70, 594};
 class DrawingPadTest : public MemoryBookTest {
 protected:
     void SetUp() override {
@@ -30,26 +26,6 @@ protected:
         if (!useRenderer(why)) GTEST_SKIP() << "no GL context: " << why;
     }
 
-    // Box 2, then the colour panel's slide (0.5 s wait, 0.8 s move).
-    Pad* openPad() {
-        tap(kBoxAt[2]);
-        seconds(1.4f);
-        return book->drawingPad();
-    }
-    // Brush tool, brush `colour` (1..4: the first page), and a zigzag of strokes along the line.
-    void paint(int colour) {
-        tap(kPadToolAt[Pad::kBrush]);
-        seconds(0.7f);
-        tap(kFirstBrushAt - Vec2{0, 120.0f * float(colour - 1)});
-        down(kStrokeFrom);
-        for (int i = 1; i <= 12; ++i) move(kStrokeFrom + (kStrokeTo - kStrokeFrom) * (i / 12.0f) + Vec2{0, i % 2 ? 8.0f : -8.0f});
-        up(kStrokeTo);
-    }
-    // Until the pad has closed and its drawing is read (or given up).
-    void waitForTheBook() {
-        for (int i = 0; i < 900 && (isPhase5DrawingViewOpen || book->drawingPad()); ++i) frames(1);
-        seconds(0.6f);
-    }
     // Pixels of the last frame around a point that are near a colour.
     int pixelsNear(Vec2 at, engine::Color3B colour, int radius = 6) {
         const engine::Image shot = screenshot();

@@ -17,6 +17,7 @@
 #include "engine/input/events.h"
 #include "engine/render/async_image_writer.h"
 #include "engine/render/picture.h"
+#include "levels/memorybook/Phase5_DrawingView.h"
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
 #include "tests/support/scene_test.h"
 
@@ -29,6 +30,11 @@ inline constexpr Vec2 kBoxAt[] = {{}, {262, 551}, {751, 551}, {262, 235}, {751, 
 inline constexpr Vec2 kCameraAt{837, 170};
 inline constexpr Vec2 kGearAt{60, 720};
 inline constexpr float kIntroOver = 4.2f;
+
+inline constexpr Vec2 kPadToolAt[] = {{}, {383, 712}, {544, 712}, {703, 712}, {}, {858, 712}};
+inline constexpr Vec2 kPadBackAt{49, 719};
+// The first brush of the panel's first page, once the panel has slid in.
+inline constexpr Vec2 kFirstBrushAt{70, 594};
 
 // Where the strokes go: left of the outline, inside the white mat's hole.
 inline constexpr Vec2 kStrokeFrom{200, 200}, kStrokeTo{330, 200};
@@ -108,6 +114,26 @@ protected:
         seconds(0.6f);
     }
 
+    // Box 2, then the colour panel's slide (0.5 s wait, 0.8 s move).
+    Phase5_DrawingView* openPad() {
+        tap(kBoxAt[2]);
+        seconds(1.4f);
+        return book->drawingPad();
+    }
+    // Brush tool, brush `colour` (1..4: the first page), and a zigzag of strokes along the line.
+    void paint(int colour) {
+        tap(kPadToolAt[Phase5_DrawingView::kBrush]);
+        seconds(0.7f);
+        tap(kFirstBrushAt - Vec2{0, 120.0f * float(colour - 1)});
+        down(kStrokeFrom);
+        for (int i = 1; i <= 12; ++i) move(kStrokeFrom + (kStrokeTo - kStrokeFrom) * (i / 12.0f) + Vec2{0, i % 2 ? 8.0f : -8.0f});
+        up(kStrokeTo);
+    }
+    // Until the pad has closed and its drawing is read (or given up).
+    void waitForTheBook() {
+        for (int i = 0; i < 900 && (isPhase5DrawingViewOpen || book->drawingPad()); ++i) frames(1);
+        seconds(0.6f);
+    }
     std::string writtenFile(const char* name) const { return (writable / name).string(); }
 
     // A slow disk: the picture writer, made to deliver completions whenever they are ready,
