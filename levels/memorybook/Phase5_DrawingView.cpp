@@ -42,8 +42,8 @@ bool Phase5_DrawingView::init() {
 // The colouring canvas's sheet without its particles (the camera adds them), with tool 4 parked
 // out of reach and a new letter or digit on every opening, with even chances for the two kinds.
 void Phase5_DrawingView::buildLayout() {
-    const std::string outline = std::rand() % 2 == 0 ? "P4_Alphabet_" + std::to_string(std::rand() % kLetters + 1) + ".png"
-                                                     : "P4_Number_" + std::to_string(std::rand() % kDigits + 1) + ".png";
+    const std::string outline = std::rand() % 2 == 0 ? numberedFile("P4_Alphabet_", std::rand() % kLetters + 1)
+                                                     : numberedFile("P4_Number_", std::rand() % kDigits + 1);
     buildSheet(kToolAt, outline, false);
 }
 

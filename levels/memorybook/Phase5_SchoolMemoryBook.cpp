@@ -30,8 +30,6 @@ constexpr float kDecorationEvery = 2.5f;
 constexpr float kStoryFor = 4.2f;
 constexpr float kCharactersAfter = 0.1f;
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
-
 bool hits(const engine::Node* node, Vec2 at) { return node && node->getBoundingBox().containsPoint(at); }
 }  // namespace
 
@@ -68,14 +66,14 @@ void Phase5_SchoolMemoryBook::buildBook() {
     ambient->setPosition(designPoint(kCentre.x, kCentre.y));
     addChild(ambient, 0);
     for (int d = 1; d <= kBoxes; ++d) {
-        boards_[size_t(d)] = addSprite(numbered("Phase5_Board", d), kBoardAt[d].x, kBoardAt[d].y);
-        boxes_[size_t(d)] = addSprite(numbered("Phase5_Box", d), kBoxAt[d].x, kBoxAt[d].y);
+        boards_[size_t(d)] = addSprite(numberedFile("Phase5_Board", d), kBoardAt[d].x, kBoardAt[d].y);
+        boxes_[size_t(d)] = addSprite(numberedFile("Phase5_Box", d), kBoxAt[d].x, kBoxAt[d].y);
     }
     timeTableIcon_ = addSprite("Phase5_IconTimeTable.png", kTimeTableIconAt.x, kTimeTableIconAt.y);
     for (int d = 1; d <= kPets; ++d) {
         petIconHomes_[size_t(d)] = designPoint(kPetIconHome[d].x, kPetIconHome[d].y);
-        petIcons_[size_t(d)] = addSprite(numbered("Phase5_IconPet", d), kPetIconHome[d].x, kPetIconHome[d].y);
-        Sprite* part = addSprite(numbered("Phase5_PuzzleParts", d), kPuzzlePartAt[d].x, kPuzzlePartAt[d].y);
+        petIcons_[size_t(d)] = addSprite(numberedFile("Phase5_IconPet", d), kPetIconHome[d].x, kPetIconHome[d].y);
+        Sprite* part = addSprite(numberedFile("Phase5_PuzzleParts", d), kPuzzlePartAt[d].x, kPuzzlePartAt[d].y);
         puzzleParts_[size_t(d)] = part;
         if (kPulseWait[d] <= 0) continue;
         auto pulse = [this] { return engine::ScaleTo::create(0.2f, 0.8f * horizontalFactor, 0.8f * verticalFactor); };
@@ -84,7 +82,7 @@ void Phase5_SchoolMemoryBook::buildBook() {
             engine::Sequence::create({engine::DelayTime::create(kPulseWait[d]), pulse(), back(), pulse(), back()})));
     }
     for (int d = 1; d <= kTiles; ++d) {
-        Sprite* tile = addSprite(numbered("Phase5_ABC", d), kTileAt[d].x, kTileAt[d].y);
+        Sprite* tile = addSprite(numberedFile("Phase5_ABC", d), kTileAt[d].x, kTileAt[d].y);
         tile->setAnchorPoint({0.5f, 1.0f});
         tiles_[size_t(d)] = tile;
     }

@@ -33,7 +33,7 @@ void PaintSheetLayer::buildSheet(const std::array<Vec2, kTools>& toolAt, const s
 
     for (int k = 1; k <= kTools; ++k) {
         const Vec2 at = toolAt[size_t(k) - 1];
-        Sprite* button = addSprite("P4_TopPannelItem" + std::to_string(k) + ".png", at.x, at.y);
+        Sprite* button = addSprite(numberedFile("P4_TopPannelItem", k), at.x, at.y);
         if (at.x > kFarAway) button->setPosition(at);
         tools_[size_t(k) - 1] = button;
     }
