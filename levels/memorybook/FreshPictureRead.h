@@ -1,7 +1,7 @@
 #pragma once
 // Reads a picture file the game has just written, on a worker thread and past the picture
-// cache: the cache keeps what it read under a file's path, so a file written again under the
-// same name would come back as its older version. Nothing here enters the cache.
+// cache: the box that shows it is its only holder, and a file that cannot be read comes back
+// as nothing (so the box keeps its older picture) rather than as the cache's placeholder.
 //
 // The owner polls on the game thread (once a frame is plenty). Dropping the read, or the owner
 // going away, lets the worker finish on its own; its result is then thrown away.
