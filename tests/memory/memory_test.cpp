@@ -41,7 +41,8 @@ protected:
         content = fs::path(build) / "content";
         if (!fs::is_directory(content)) GTEST_SKIP() << "no generated content in " << content;
         folder = fs::path(::testing::TempDir()) /
-                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));  // suites of other checkouts may run the same test at once
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
