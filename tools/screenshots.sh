@@ -15,6 +15,7 @@ shots=(
   "title|tests/levels_playground/scenarios/playthrough.txt|^tap 664 293|0"
   "map|tests/levels_playground/scenarios/playthrough.txt|^expect scene LevelScreen|0.1"
   "playground|tests/levels_playground/scenarios/playthrough.txt|^move 667 752|0.1"
+  "memorybook|tests/levels_memorybook/scenarios/playthrough.txt|^key back|0.3"
   "canteen|tests/levels_canteen/scenarios/burger.txt|^# Serving|13"
   "puzzleroom|tests/levels_puzzleroom/scenarios/playthrough.txt|piece 10|0.6"
   "classroom|tests/levels_classroom/scenarios/playthrough.txt|^# The alphabet|0.5"
