@@ -132,6 +132,7 @@ private:
         size_t firstQuad, quadCount;
     };
     bool pixelExact(const TextureView& view, const Vertex* quad) const;
+    float pixelArea(const Vertex* quad) const;
     std::vector<Vertex> vertices_;  // of all pending runs
     std::vector<Run> runs_;
     bool blendKnown_ = false;

@@ -17,6 +17,17 @@ constexpr int kWhiteBlock = 4;
 
 std::atomic<uint64_t> nextStoreId{1};
 
+// Every pixel fully covers what lies under it: the renderer then draws the picture without
+// blending, which a software rasteriser does at a fraction of the cost (and can drop what the
+// picture hides).
+bool allOpaque(const Image& image) {
+    const uint8_t* p = image.pixels.data();
+    const uint8_t* end = p + image.pixels.size();
+    uint8_t all = 255;
+    for (p += 3; p < end; p += 4) all &= *p;
+    return all == 255;
+}
+
 void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -95,6 +106,7 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.pixels.data());
+        state->view.opaque = allOpaque(image);
         state->version = picture->version();
         ++uploads_;
         picture->releasePixels();
@@ -108,6 +120,7 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
     } else {
         uploadOwn(picture, *state);
     }
+    state->view.opaque = allOpaque(picture->image());
     state->version = picture->version();
     ++uploads_;
     // On the GPU now: a picture read from a file gives its CPU copy up (read again if needed).
@@ -231,7 +244,7 @@ void GlTextureStore::reserveWhite(Page& page) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     const float size = float(page.size);
     page.white = {page.texture, (slot.x + kWhiteBlock / 2.0f) / size, (slot.y + kWhiteBlock / 2.0f) / size, 0, 0,
-                  page.size, page.size, true};
+                  page.size, page.size, true, true};
 }
 
 TextureView GlTextureStore::white(unsigned bound) {

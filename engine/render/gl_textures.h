@@ -19,6 +19,7 @@ struct TextureView {
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     int textureWidth = 1, textureHeight = 1;  // texels
     bool uniform = false;                     // every texel it shows is the same (white)
+    bool opaque = false;                      // every texel it shows has alpha 255
 };
 
 class GlTextureStore;
