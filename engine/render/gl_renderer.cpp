@@ -41,6 +41,8 @@ GlRenderer::GlRenderer(const Options& options) {
     }
     textures_ = GlTextureStore::create(options.textures);
     textures_->setBeforeChange([this] { flush(); });
+    textures_->setPageCopier([this](unsigned source, int width, int height, unsigned fbo, unsigned page,
+                                    int pageSize, int x, int y) { copyIntoPage(source, width, height, fbo, page, pageSize, x, y); });
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -276,6 +278,19 @@ void GlRenderer::append(const TextureView& view, BlendFunc pictureBlend, const V
 }
 
 // --- targets ---
+
+void GlRenderer::copyIntoPage(unsigned source, int width, int height, unsigned fbo, unsigned page, int pageSize,
+                              int x, int y) {
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page, 0);
+    pushTarget({fbo, pageSize, pageSize, false, nullptr});
+    // One texel per pixel, rows in upload order (v = 0 at row y), blending off: an exact copy.
+    const float x0 = float(x), y0 = float(y), x1 = float(x + width), y1 = float(y + height);
+    const Vertex quad[4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}};
+    append({source, 0, 0, 1, 1, width, height}, kNoBlend, quad, 1);
+    popTarget();
+}
 
 void GlRenderer::setProgram(const gl::QuadProgram& program) {
     if (program_ == &program) return;

@@ -107,6 +107,7 @@ private:
     };
 
     void applyTarget();
+    void copyIntoPage(unsigned source, int width, int height, unsigned fbo, unsigned page, int pageSize, int x, int y);
     void applyClipState();
     void setProgram(const gl::QuadProgram& program);
     void append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount);
