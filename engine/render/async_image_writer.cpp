@@ -45,25 +45,6 @@ void AsyncImageWriter::submit(Image image, std::string fullPath, Callback done, 
     enqueue({std::move(image), std::move(fullPath), std::move(done), {}, bottomUp});
 }
 
-void AsyncImageWriter::submitWhenRead(int width, int height, std::function<bool(uint8_t*)> read, std::string fullPath,
-                                      Callback done) {
-    if (hookToken_.use_count() < 2)
-        Director::instance().addFrameEndHook([this, token = hookToken_] { onFrameEnd(); });
-    reads_.push_back({width, height, std::move(read), std::move(fullPath), std::move(done)});
-}
-
-// Waits for the GPU where it has not finished yet; the start of the frame after the request
-// does it at the latest.
-void AsyncImageWriter::takeReads() {
-    std::vector<PendingRead> reads;
-    reads.swap(reads_);
-    for (PendingRead& r : reads) {
-        Image image = blankImage(r.width, r.height);
-        if (r.read(image.pixels.data())) submit(std::move(image), std::move(r.path), std::move(r.done), true);
-        else fail(std::move(r.path), "the pixels could not be read back", std::move(r.done));
-    }
-}
-
 Image AsyncImageWriter::blankImage(int width, int height) {
     Image image;
     image.width = width;
@@ -163,13 +144,11 @@ void AsyncImageWriter::run() {
 }
 
 void AsyncImageWriter::waitIdle() {
-    takeReads();
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return busy_ == 0; });
 }
 
 void AsyncImageWriter::onFrameEnd() {
-    if (!reads_.empty() && !deterministic_) Director::instance().runOnGameThread([this] { takeReads(); });
     if (!deterministic_) {
         // Held while the mode was on: they report now, the others report as they finish.
         std::vector<Result> results;
@@ -185,7 +164,7 @@ void AsyncImageWriter::onFrameEnd() {
     }
     {
         std::lock_guard lock(mutex_);
-        if (busy_ == 0 && finished_.empty() && reads_.empty()) return;
+        if (busy_ == 0 && finished_.empty()) return;
     }
     // The writes of this frame report at the start of the next one. The frame does not wait for
     // them: the task that delivers them does, unless whoever steps the frames waited in between.

@@ -30,11 +30,6 @@ public:
     // there and reported with ok = false, and whatever was at `fullPath` stays as it was.
     // `bottomUp`: the rows arrive in GL's order and are turned upright on the worker.
     void submit(Image image, std::string fullPath, Callback done, bool bottomUp = false);
-    // The same for pixels still on their way from the GPU, rows bottom-up: `read` fills an
-    // image of w × h on the game thread when the reads are taken (takeReads), and the image is
-    // then submitted; a read that fails is reported as a failed save.
-    void submitWhenRead(int width, int height, std::function<bool(uint8_t* out)> read, std::string fullPath,
-                        Callback done);
     // An image of w × h to fill and submit, with storage left over from earlier saves when
     // there is some (fresh memory costs page faults on the game thread). Pixels undefined.
     Image blankImage(int width, int height);
@@ -46,8 +41,7 @@ public:
 
     void setDeterministic(bool on) { deterministic_ = on; }
     bool deterministic() const { return deterministic_; }
-    // Takes the pending reads, then blocks until every submitted write has finished. Game
-    // thread (what a caller stepping deterministic frames does between them).
+    // Blocks until every submitted write has finished.
     void waitIdle();
 
     struct Timing {
@@ -72,14 +66,7 @@ private:
         std::string path, error;
         Callback done;
     };
-    struct PendingRead {
-        int width = 0, height = 0;
-        std::function<bool(uint8_t*)> read;
-        std::string path;
-        Callback done;
-    };
     void enqueue(Job job);
-    void takeReads();
     void run();
     void deliver(Result result);
     void onFrameEnd();
@@ -87,7 +74,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
-    std::vector<PendingRead> reads_;  // game thread only
     std::vector<Result> finished_;  // deterministic mode: held until the frame ends
     std::vector<std::vector<uint8_t>> spare_;  // pixel storage of finished jobs, for reuse
     size_t busy_ = 0;               // jobs queued or being worked on

@@ -340,34 +340,6 @@ void GlRenderer::readPixelsBottomUp(uint8_t* out) {
     glReadPixels(0, 0, top().target.width, top().target.height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
 
-std::function<bool(uint8_t*)> GlRenderer::readPixelsBottomUpLater() {
-    if (!ok_) return [](uint8_t*) { return false; };
-    flush();
-    const int width = top().target.width, height = top().target.height;
-    const GLsizeiptr bytes = GLsizeiptr(width) * height * 4;
-    GLuint buffer = 0;
-    glGenBuffers(1, &buffer);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-    glBufferData(GL_PIXEL_PACK_BUFFER, bytes, nullptr, GL_STREAM_READ);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    GLsync done = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    glFlush();
-    return [store = textureStore(), buffer, done, bytes](uint8_t* out) {
-        if (store.expired()) return false;  // the buffer and the fence went with the context
-        glClientWaitSync(done, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-        glDeleteSync(done);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
-        const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, bytes, GL_MAP_READ_BIT);
-        if (pixels) std::memcpy(out, pixels, size_t(bytes));
-        glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-        glDeleteBuffers(1, &buffer);
-        return pixels != nullptr;
-    };
-}
-
 Image GlRenderer::readPixels(int x, int y, int width, int height) {
     Image image;
     if (!ok_ || width <= 0 || height <= 0) return image;

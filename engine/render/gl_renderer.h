@@ -80,10 +80,6 @@ public:
     // The whole current target into `out` (width × height × 4 bytes) as GL keeps it: rows
     // bottom-up.
     void readPixelsBottomUp(uint8_t* out);
-    // The same read without waiting for the GPU to finish drawing the target: the copy is
-    // started now, and the function returned fills `out` once it is done (waiting for it then).
-    // Call it on this thread, once; false when the GL context went away meanwhile.
-    std::function<bool(uint8_t* out)> readPixelsBottomUpLater();
 
     // Clears the current target (colour, and depth / stencil when asked), whatever the clip
     // state; pending draws go out first.

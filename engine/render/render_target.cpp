@@ -187,12 +187,13 @@ bool RenderTarget::saveToFile(const std::string& fileName, SaveCallback done) {
         writer.fail(fullPath, "no renderer to read the target's pixels", std::move(done));
         return false;
     }
-    // The game thread only starts the copy of the pixels; they are taken once the GPU has drawn
-    // them (the next frame), and the worker turns them upright and encodes.
+    // The game thread only copies the pixels out; the worker turns them upright and encodes.
+    Image image = writer.blankImage(width_, height_);
     GlRenderer* gl = renderer();
     if (!drawing_) gl->pushTarget({fbo_, width_, height_, depthStencilBuffer_ != 0, nullptr});
-    writer.submitWhenRead(width_, height_, gl->readPixelsBottomUpLater(), fullPath, std::move(done));
+    gl->readPixelsBottomUp(image.pixels.data());
     if (!drawing_) gl->popTarget();
+    writer.submit(std::move(image), fullPath, std::move(done), true);
     return true;
 }
 
