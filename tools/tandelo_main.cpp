@@ -11,6 +11,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/frontend.h"
 #include "engine/platform/host_bridge.h"
+#include "engine/render/async_image_writer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/message_box.h"
 #include "tools/driver/dump.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
             if (headlessFrontend->drawFrame()) headlessFrontend->present();
         } else engine::Director::instance().stepFrame();
     };
+    // A picture save of the last frame completes at the start of the next: its write is waited
+    // for here, between the frames, as a window's frames would not wait for it at all.
+    hooks.driver.betweenFrames = [] { engine::AsyncImageWriter::instance().waitIdle(); };
     hooks.driver.frameCost = []() -> driver::FrameCost {
         if (!headlessFrontend) return {};
         const engine::platform::FrameCost& cost = headlessFrontend->lastFrameCost();

@@ -25,8 +25,10 @@ public:
     // logged line, when it cannot be opened or another SdlMixerAudio is open (the mixer is
     // process-wide); the caller then keeps the recording back end. Decoded effects are kept
     // until their total size passes the budget; then the least recently played ones that are
-    // not sounding are dropped (a single effect larger than the budget is still played).
-    static constexpr size_t kDefaultCacheBytes = size_t(32) << 20;
+    // not sounding are dropped (a single effect larger than the budget is still played). Decoded
+    // sound is several times its file (stereo 16-bit at the device's rate): the default holds
+    // the effects of a scene or two, not of the whole game.
+    static constexpr size_t kDefaultCacheBytes = size_t(16) << 20;
     static std::unique_ptr<SdlMixerAudio> open(size_t cacheBudgetBytes = kDefaultCacheBytes);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;

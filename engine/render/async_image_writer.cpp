@@ -149,16 +149,34 @@ void AsyncImageWriter::waitIdle() {
 }
 
 void AsyncImageWriter::onFrameEnd() {
-    if (deterministic_) waitIdle();
-    std::vector<Result> results;
+    if (!deterministic_) {
+        // Held while the mode was on: they report now, the others report as they finish.
+        std::vector<Result> results;
+        {
+            std::lock_guard lock(mutex_);
+            results.swap(finished_);
+        }
+        for (Result& r : results) {
+            auto shared = std::make_shared<Result>(std::move(r));
+            Director::instance().runOnGameThread([this, shared] { deliver(std::move(*shared)); });
+        }
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
-        results.swap(finished_);
+        if (busy_ == 0 && finished_.empty()) return;
     }
-    for (Result& r : results) {
-        auto shared = std::make_shared<Result>(std::move(r));
-        Director::instance().runOnGameThread([this, shared] { deliver(std::move(*shared)); });
-    }
+    // The writes of this frame report at the start of the next one. The frame does not wait for
+    // them: the task that delivers them does, unless whoever steps the frames waited in between.
+    Director::instance().runOnGameThread([this] {
+        waitIdle();
+        std::vector<Result> results;
+        {
+            std::lock_guard lock(mutex_);
+            results.swap(finished_);
+        }
+        for (Result& r : results) deliver(std::move(r));
+    });
 }
 
 void AsyncImageWriter::deliver(Result result) {

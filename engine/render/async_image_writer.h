@@ -2,8 +2,9 @@
 // Saves pictures as PNG files without stalling the frame: encoding and the atomic write run on
 // a worker thread, and the completion is handed back to the game thread through the director.
 //
-// In deterministic mode (headless runs) the frame that requested a save waits for the worker
-// at its end, so the completion always runs at the start of the next frame.
+// In deterministic mode (headless runs) the completion always runs at the start of the frame
+// after the request: that frame waits for the write first, unless the caller stepping the frames
+// waited for it in between (waitIdle), as the headless driver does, outside any frame.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -14,6 +14,14 @@ namespace {
 // Indices are 16-bit: the pending batches hold at most 16384 quads (65536 vertices).
 constexpr size_t kMaxQuadsPerBatch = 16384;
 
+// Drawn with blending off: an opaque quad under a blend that keeps nothing of what lies below
+// an opaque source gives the same pixels either way.
+constexpr BlendFunc kNoBlend{GL_ONE, GL_ZERO};
+constexpr float kNoBlendMinPixels = 64 * 64;
+bool replacesWhenOpaque(BlendFunc blend) {
+    return blend == BlendFunc::premultiplied() || blend == BlendFunc{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
 // Never destroyed: a renderer held by another static may go after this list would have.
 std::vector<GlRenderer*>& liveRenderers() {
     static auto* renderers = new std::vector<GlRenderer*>;
@@ -33,6 +41,8 @@ GlRenderer::GlRenderer(const Options& options) {
     }
     textures_ = GlTextureStore::create(options.textures);
     textures_->setBeforeChange([this] { flush(); });
+    textures_->setPageCopier([this](unsigned source, int width, int height, unsigned fbo, unsigned page,
+                                    int pageSize, int x, int y) { copyIntoPage(source, width, height, fbo, page, pageSize, x, y); });
 
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
@@ -176,7 +186,12 @@ void GlRenderer::flush() {
             boundSampler_ = int(run.exact);
         }
         if (!blendKnown_ || appliedBlend_ != run.blend) {
-            glBlendFunc(run.blend.src, run.blend.dst);
+            if (run.blend == kNoBlend) {
+                glDisable(GL_BLEND);
+            } else {
+                if (!blendKnown_ || appliedBlend_ == kNoBlend) glEnable(GL_BLEND);
+                glBlendFunc(run.blend.src, run.blend.dst);
+            }
             appliedBlend_ = run.blend;
             blendKnown_ = true;
         }
@@ -224,18 +239,33 @@ bool GlRenderer::pixelExact(const TextureView& view, const Vertex* q) const {
            std::fabs(std::fabs(y1 - y0) - std::fabs(v1 - v0)) < 1e-3f;
 }
 
-void GlRenderer::append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount) {
+float GlRenderer::pixelArea(const Vertex* q) const {
+    const TargetState& t = targets_.back();
+    const float sx = float(t.target.width) / t.pointsWidth, sy = float(t.target.height) / t.pointsHeight;
+    // bl, br, tl: the quad is a parallelogram.
+    const float ax = q[1].x - q[0].x, ay = q[1].y - q[0].y, bx = q[2].x - q[0].x, by = q[2].y - q[0].y;
+    return std::fabs(ax * by - ay * bx) * sx * sy;
+}
+
+void GlRenderer::append(const TextureView& view, BlendFunc pictureBlend, const Vertex* vertices, size_t quadCount) {
+    const bool mayReplace = view.opaque && replacesWhenOpaque(pictureBlend);
     for (size_t q = 0; q < quadCount; ++q) {
         if (vertices_.size() >= kMaxQuadsPerBatch * 4) flush();
         const size_t first = vertices_.size();
         bool white = true;
+        uint8_t alpha = 255;
         for (int i = 0; i < 4; ++i) {
             Vertex v = vertices[q * 4 + size_t(i)];
             white = white && (v.r & v.g & v.b & v.a) == 255;
+            alpha &= v.a;
             v.u = view.u0 + v.u * view.du;
             v.v = view.v0 + v.v * view.dv;
             vertices_.push_back(v);
         }
+        // Only quads big enough to matter: splitting a batch of small sprites costs more than
+        // blending them.
+        const BlendFunc blend =
+            mayReplace && alpha == 255 && pixelArea(&vertices_[first]) >= kNoBlendMinPixels ? kNoBlend : pictureBlend;
         // A quad of one colour looks the same under either sampling: it joins the run as it is.
         const bool exact = view.uniform && !runs_.empty() ? runs_.back().exact : pixelExact(view, &vertices_[first]);
         if (runs_.empty() || runs_.back().texture != view.texture || runs_.back().blend != blend ||
@@ -248,6 +278,19 @@ void GlRenderer::append(const TextureView& view, BlendFunc blend, const Vertex* 
 }
 
 // --- targets ---
+
+void GlRenderer::copyIntoPage(unsigned source, int width, int height, unsigned fbo, unsigned page, int pageSize,
+                              int x, int y) {
+    flush();
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page, 0);
+    pushTarget({fbo, pageSize, pageSize, false, nullptr});
+    // One texel per pixel, rows in upload order (v = 0 at row y), blending off: an exact copy.
+    const float x0 = float(x), y0 = float(y), x1 = float(x + width), y1 = float(y + height);
+    const Vertex quad[4] = {{x0, y0, 0, 0}, {x1, y0, 1, 0}, {x0, y1, 0, 1}, {x1, y1, 1, 1}};
+    append({source, 0, 0, 1, 1, width, height}, kNoBlend, quad, 1);
+    popTarget();
+}
 
 void GlRenderer::setProgram(const gl::QuadProgram& program) {
     if (program_ == &program) return;

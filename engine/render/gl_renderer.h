@@ -107,6 +107,7 @@ private:
     };
 
     void applyTarget();
+    void copyIntoPage(unsigned source, int width, int height, unsigned fbo, unsigned page, int pageSize, int x, int y);
     void applyClipState();
     void setProgram(const gl::QuadProgram& program);
     void append(const TextureView& view, BlendFunc blend, const Vertex* vertices, size_t quadCount);
@@ -132,6 +133,7 @@ private:
         size_t firstQuad, quadCount;
     };
     bool pixelExact(const TextureView& view, const Vertex* quad) const;
+    float pixelArea(const Vertex* quad) const;
     std::vector<Vertex> vertices_;  // of all pending runs
     std::vector<Run> runs_;
     bool blendKnown_ = false;

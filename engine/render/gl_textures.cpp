@@ -17,6 +17,17 @@ constexpr int kWhiteBlock = 4;
 
 std::atomic<uint64_t> nextStoreId{1};
 
+// Every pixel fully covers what lies under it: the renderer then draws the picture without
+// blending, which a software rasteriser does at a fraction of the cost (and can drop what the
+// picture hides).
+bool allOpaque(const Image& image) {
+    const uint8_t* p = image.pixels.data();
+    const uint8_t* end = p + image.pixels.size();
+    uint8_t all = 255;
+    for (p += 3; p < end; p += 4) all &= *p;
+    return all == 255;
+}
+
 void setSampling() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -41,6 +52,7 @@ GlTextureStore::GlTextureStore(const Options& options) : options_(options), id_(
 }
 
 GlTextureStore::~GlTextureStore() {
+    if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
     for (Page& page : pages_) glDeleteTextures(1, &page.texture);
     if (!ownTextures_.empty()) glDeleteTextures(GLsizei(ownTextures_.size()), ownTextures_.data());
 }
@@ -95,6 +107,7 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                         image.pixels.data());
+        state->view.opaque = allOpaque(image);
         state->version = picture->version();
         ++uploads_;
         picture->releasePixels();
@@ -108,6 +121,7 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
     } else {
         uploadOwn(picture, *state);
     }
+    state->view.opaque = allOpaque(picture->image());
     state->version = picture->version();
     ++uploads_;
     // On the GPU now: a picture read from a file gives its CPU copy up (read again if needed).
@@ -148,11 +162,32 @@ bool GlTextureStore::uploadToAtlas(Picture* picture, GlPictureState& state) {
         std::memcpy(row, image.at(0, srcY), 4);
         std::memcpy(row + size_t(sw - 1) * 4, image.at(w - 1, srcY), 4);
     }
-    bindForUpload(pages_[size_t(state.page)].texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, state.slotX - kPadding, state.slotY - kPadding, sw, sh, GL_RGBA,
-                    GL_UNSIGNED_BYTE, scratch_.data());
+    copyIntoPage(pages_[size_t(state.page)].texture, state.slotX - kPadding, state.slotY - kPadding, sw, sh,
+                 scratch_.data());
     return true;
+}
+
+// Writing into a page that frames still in flight sample would make the driver wait for them
+// to finish. So the pixels go into a fresh texture of their own, which nothing uses yet, and the
+// owner draws it into the page, in order with the other draws: the CPU never waits.
+void GlTextureStore::copyIntoPage(unsigned page, int x, int y, int width, int height, const uint8_t* pixels) {
+    if (!copier_) {
+        bindForUpload(page);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    GLuint staging = 0;
+    glGenTextures(1, &staging);
+    bindForUpload(staging);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
+    copier_(staging, width, height, copyFbo_, page, options_.pageSize, x, y);
+    // The driver keeps the staging texture until the copy is done.
+    if (bound_ == staging) bound_ = ~0u;
+    glDeleteTextures(1, &staging);
 }
 
 void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
@@ -231,7 +266,7 @@ void GlTextureStore::reserveWhite(Page& page) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, kWhiteBlock, kWhiteBlock, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
     const float size = float(page.size);
     page.white = {page.texture, (slot.x + kWhiteBlock / 2.0f) / size, (slot.y + kWhiteBlock / 2.0f) / size, 0, 0,
-                  page.size, page.size, true};
+                  page.size, page.size, true, true};
 }
 
 TextureView GlTextureStore::white(unsigned bound) {

@@ -19,6 +19,7 @@ struct TextureView {
     float u0 = 0, v0 = 0, du = 1, dv = 1;
     int textureWidth = 1, textureHeight = 1;  // texels
     bool uniform = false;                     // every texel it shows is the same (white)
+    bool opaque = false;                      // every texel it shows has alpha 255
 };
 
 class GlTextureStore;
@@ -63,6 +64,12 @@ public:
     // Called before a texture or atlas slot is overwritten or given up, so that pending
     // draws that still use the old pixels go out first.
     void setBeforeChange(std::function<void()> fn) { beforeChange_ = std::move(fn); }
+    // Draws texture `source` (width × height, rows as uploaded) unchanged into `page` (a
+    // pageSize² texture, attached by the copier to framebuffer `fbo`) at x, y. With one set,
+    // atlas uploads never write into a page that frames in flight may still sample.
+    using PageCopier = std::function<void(unsigned source, int width, int height, unsigned fbo, unsigned page,
+                                          int pageSize, int x, int y)>;
+    void setPageCopier(PageCopier fn) { copier_ = std::move(fn); }
 
     // Texture unit 0's binding goes through here so that redundant binds are skipped.
     void bindForDraw(unsigned texture);
@@ -92,6 +99,7 @@ private:
     void uploadOwn(Picture* picture, GlPictureState& state);
     int addPage(int size);
     void reserveWhite(Page& page);
+    void copyIntoPage(unsigned page, int x, int y, int width, int height, const uint8_t* pixels);
     void changing() {
         if (beforeChange_) beforeChange_();
     }
@@ -102,6 +110,8 @@ private:
     std::vector<uint8_t> scratch_;
     std::vector<unsigned> ownTextures_;  // textures of single pictures still alive
     std::function<void()> beforeChange_;
+    PageCopier copier_;
+    unsigned copyFbo_ = 0;
     unsigned bound_ = ~0u;
     int maxTextureSize_ = 0;
     uint64_t uploads_ = 0;

@@ -40,9 +40,10 @@ protected:
         ASSERT_NE(build, nullptr);
         content = fs::path(build) / "content";
         if (!fs::is_directory(content)) GTEST_SKIP() << "no generated content in " << content;
+        // The process id too: suites of other checkouts may run the same test at the same time.
         folder = fs::path(::testing::TempDir()) /
-                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                  std::to_string(::getpid()));  // suites of other checkouts may run the same test at once
+                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                  "-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

@@ -21,6 +21,9 @@ struct Hooks {
     // Runs one frame. Empty: Director::stepFrame() alone, nothing drawn. A frontend with a
     // renderer puts its own frame here (clear, step, draw) so that `shot` sees the frame.
     std::function<void()> frame;
+    // Runs before every frame, outside it: waits for work of other threads that the next frame
+    // reports at its start (files being written), so that this wait is no frame's cost.
+    std::function<void()> betweenFrames;
     // Every shared game-state variable by name (a JSON object).
     std::function<nlohmann::json()> globals;
     // The sound service's dump view: {"music": {...}, "effects_volume", "effects": [...]}.

@@ -42,6 +42,7 @@ Runner::Runner(Hooks hooks, std::ostream& out, std::ostream& err)
 
 void Runner::frames(uint64_t count) {
     for (uint64_t i = 0; i < count && !director().hasEnded(); ++i) {
+        if (hooks_.betweenFrames) hooks_.betweenFrames();
         if (hooks_.frame) hooks_.frame();
         else director().stepFrame();
     }
