@@ -1,4 +1,6 @@
 // The router's reading ahead (every kind a group lists) and what it lets go of at a scene change.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -42,7 +44,8 @@ protected:
 
 TEST_F(SceneRouter, ReadsAheadEveryKindAGroupLists) {
     // A content folder of one group: a picture, a skeleton (with its page), a particle file.
-    folder = fs::path(::testing::TempDir()) / "tandelo-router-content";
+    // The process id: another checkout's suite may run this test at the same time.
+    folder = fs::path(::testing::TempDir()) / ("tandelo-router-content-" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder / "preload");
     for (const char* file : {"back.png", "boy-1.json", "boy-1.atlas", "boy-1.png", "fruit.plist", "particle_star.png"})

@@ -109,7 +109,7 @@ TEST(FrameStatsOption, NeedsAScript) {
 TEST(FrameStatsSummary, MedianNinetyNinthPercentileAndTheWorstFrameWithItsScene) {
     FrameStats stats;
     std::string error;
-    const std::string path = ::testing::TempDir() + "tandelo-summary.txt";
+    const std::string path = ::testing::TempDir() + "tandelo-summary-" + std::to_string(::getpid()) + ".txt";
     ASSERT_TRUE(stats.open(path, error)) << error;
     // Frames 1..200: update ms = frame / 10, except frame 150, the worst, in another scene.
     for (uint64_t f = 1; f <= 200; ++f) {
