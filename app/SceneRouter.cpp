@@ -36,6 +36,7 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"Phase6_CanteenView", {"canteen", "settings", "story", "celebration", "common"}},
         {"Phase4_MainRoom", {"puzzleroom", "settings", "story", "celebration", "common"}},
         {"Phase1_ClassCleanView", {"classroom", "settings", "story", "celebration", "common"}},
+        {"Phase1_ClassDecorView", {"classroom", "settings", "story", "celebration", "common"}},
         {"Phase3_MyDiary", {"diary", "settings", "story", "celebration", "common"}},
         {"Phase7_PetSelection", {"pets", "settings", "story", "celebration", "common"}},
         {"Phase7_CatView", {"pets", "celebration", "common"}},

@@ -63,6 +63,8 @@ const ShapeTable& shapeTable() {
         addCharacterShapes(t);
         addDiaryShapes(t);
         addPetShapes(t);
+        addClassroomShapes(t);
+        addPuzzleroomShapes(t);
         return t;
     }();
     return table;

@@ -64,6 +64,8 @@ void addMapShapes(ShapeTable& table);
 void addCharacterShapes(ShapeTable& table);
 void addDiaryShapes(ShapeTable& table);
 void addPetShapes(ShapeTable& table);
+void addClassroomShapes(ShapeTable& table);
+void addPuzzleroomShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
 // Paths.
