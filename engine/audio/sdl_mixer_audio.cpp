@@ -63,7 +63,8 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const Request& request) {
     }
     Mix_Chunk* chunk = Mix_LoadWAV(request.path.c_str());
     if (!chunk) {
-        log::error("sound effect cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
+        log::fileError(request.path,
+                       "sound effect cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
         return nullptr;
     }
     chunks_.emplace(request.path, Cached{chunk, ++uses_});
@@ -202,7 +203,8 @@ void SdlMixerAudio::startMusic(const Request& request) {
     if (!request.found) return;
     music_ = Mix_LoadMUS(request.path.c_str());
     if (!music_) {
-        log::error("background music cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
+        log::fileError(request.path,
+                       "background music cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
         return;
     }
     applyMusicVolume();

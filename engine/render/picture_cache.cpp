@@ -33,10 +33,14 @@ Image placeholderImage() {
 }
 
 // The picture for a decode's outcome. A failure is cached like a real picture (as the
-// placeholder), so its error is logged once per path.
+// placeholder); its line is written once per path and run, even when the cache lets go of the
+// placeholder and the file is read again.
 RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
-    if (decoded.ok) return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
-    log::error("picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
+    if (decoded.ok) {
+        log::fileUsable(decoded.fullPath);
+        return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+    }
+    log::fileError(decoded.fullPath, "picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
     return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
 }
 
