@@ -1,5 +1,6 @@
 #include "engine/audio/mp3_duration.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,25 @@ Handle openQuiet(const std::string& path) {
     return handle;
 }
 
+// An MPEG audio frame header: 11 sync bits, a version, a layer, a bitrate and a sample rate
+// that are not the reserved (or "free" and "bad") values.
+bool isFrameHeader(const unsigned char* h) {
+    const unsigned version = (h[1] >> 3) & 3, layer = (h[1] >> 1) & 3, bitrate = h[2] >> 4, rate = (h[2] >> 2) & 3;
+    return h[0] == 0xFF && (h[1] & 0xE0) == 0xE0 && version != 1 && layer != 0 && bitrate != 0 && bitrate != 15 &&
+           rate != 3;
+}
+
 }  // namespace
+
+bool startsLikeMp3(const std::string& path) {
+    unsigned char head[4] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const size_t got = std::fread(head, 1, sizeof head, file);
+    std::fclose(file);
+    if (got >= 3 && head[0] == 'I' && head[1] == 'D' && head[2] == '3') return true;
+    return got == 4 && isFrameHeader(head);
+}
 
 double mp3DurationSeconds(const std::string& path) {
     Handle handle = openQuiet(path);
@@ -47,6 +66,10 @@ Mp3Check decodeMp3(const std::string& path) {
     Handle handle = openQuiet(path);
     if (!handle) {
         check.error = "cannot be opened";
+        return check;
+    }
+    if (!startsLikeMp3(path)) {
+        check.error = "not an MP3 file";
         return check;
     }
     long rate = 0;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/mp3_duration.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -201,6 +202,12 @@ void SdlMixerAudio::freeMusic() {
 void SdlMixerAudio::startMusic(const Request& request) {
     freeMusic();
     if (!request.found) return;
+    // The mixer picks its decoder by the file's extension here and would play past junk at the
+    // start; effects are taken only by their first bytes, and music is held to the same rule.
+    if (!startsLikeMp3(request.path)) {
+        log::fileError(request.path, "background music cannot be decoded: " + request.file + " (not an MP3 file)");
+        return;
+    }
     music_ = Mix_LoadMUS(request.path.c_str());
     if (!music_) {
         log::fileError(request.path,

@@ -48,6 +48,9 @@ TEST(BrokenSounds, BothBackEndsLogOneLinePerFileAndPlayNothing) {
         {"id3-then-noise.mp3", std::string("ID3\x04\0\0\0\0\0\x10", 10) + randomBytes, false},
         {"header-only.mp3", tone.substr(0, 100), false},
         {"text.mp3", "this is not a sound file\n", false},
+        // Junk before the first frame: the decoder would skip it, the desktop's mixer does not.
+        {"junk-then-tone.mp3", "\x7f" "ELF" + tone.substr(4), false},
+        {"id3-of-256-mb.mp3", std::string("ID3\x04\0\0\x7f\x7f\x7f\x7f", 10) + tone, false},
         // A file cut in the middle still plays what it holds, on the desktop too.
         {"half.mp3", tone.substr(0, tone.size() / 2), true},
     };
