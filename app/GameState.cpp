@@ -22,8 +22,24 @@ bool isPaintOpen = false;
 bool isPhase5DrawingViewOpen = false;
 
 namespace game_state {
+namespace {
+const void* popupClaimant = nullptr;  // the overlay whose claim on isPopup is the last one
+}
+
+void claimPopup(const void* overlay) {
+    isPopup = true;
+    popupClaimant = overlay;
+}
+
+bool releasePopup(const void* overlay) {
+    if (!overlay || popupClaimant != overlay) return false;
+    popupClaimant = nullptr;
+    isPopup = false;
+    return true;
+}
 
 void reset() {
+    popupClaimant = nullptr;
     whichLevel = 4;
     whichPaintCategory = 1;
     whichPaintNo = 1;

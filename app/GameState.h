@@ -30,4 +30,12 @@ namespace game_state {
 void reset();
 // Every global by name, for dumps and `expect global`.
 nlohmann::json toJson();
+
+// isPopup on behalf of an overlay. An overlay that sets the flag (or finds it set for itself by
+// its host) claims it; when the overlay goes away it releases it, which clears the flag only if
+// no newer overlay has claimed it since. So an overlay that leaves with its scene (the back key,
+// a quick choice) never leaves the flag set, and never clears a newer overlay's.
+void claimPopup(const void* overlay);
+// Clears isPopup if `overlay` made the last claim; true when it did.
+bool releasePopup(const void* overlay);
 }  // namespace game_state

@@ -18,24 +18,18 @@ constexpr float kVoiceDelay = 0.2f;
 // The narrator's feet stand below the bottom edge.
 constexpr Vec2 kCharacterStart{672, -200};
 constexpr Vec2 kCharacterGone{1200, -200};  // window points, off the right edge
-
-// The intro whose isPopup is up: set at creation, cleared by its exit or its removal.
-const StoryView* popupHolder = nullptr;
 }  // namespace
 
 StoryView* StoryView::create() { return Node::make<StoryView>(); }
 
-StoryView::~StoryView() {
-    if (popupHolder == this) popupHolder = nullptr;
-}
+StoryView::~StoryView() { game_state::releasePopup(this); }
 
 float StoryView::exitDelayForLevel(int level) { return level >= 1 && level <= 8 ? kExitDelay[level - 1] : -1.0f; }
 
 bool StoryView::init() {
     if (!GameLayer::init()) return false;
     audio().stopAllEffects();
-    isPopup = true;
-    popupHolder = this;
+    game_state::claimPopup(this);
 
     registerKeyListener();
     computeScaleFactors();
@@ -68,7 +62,7 @@ void StoryView::EntrySound(float) { voiceId_ = audio().playEffect("StorySnd" + s
 
 void StoryView::characterExitEffect(float) {
     isPopup = false;
-    if (popupHolder == this) popupHolder = nullptr;
+    game_state::releasePopup(this);
     storyPicture_->runAction(EaseBackIn::create(ScaleTo::create(0.3f, 0)));
     character_->clearTracks();
     character_->setAnimation(1, "idle", true);
@@ -77,9 +71,7 @@ void StoryView::characterExitEffect(float) {
 
 void StoryView::onExit() {
     GameLayer::onExit();
-    if (popupHolder != this) return;
-    popupHolder = nullptr;
-    isPopup = false;
+    game_state::releasePopup(this);
 }
 
 void StoryView::onTouchesBegan(const std::vector<Touch*>&, Event*) {}

@@ -65,6 +65,7 @@ const ShapeTable& shapeTable() {
         addPetShapes(t);
         addClassroomShapes(t);
         addPuzzleroomShapes(t);
+        addCanteenShapes(t);
         return t;
     }();
     return table;

@@ -66,6 +66,7 @@ void addDiaryShapes(ShapeTable& table);
 void addPetShapes(ShapeTable& table);
 void addClassroomShapes(ShapeTable& table);
 void addPuzzleroomShapes(ShapeTable& table);
+void addCanteenShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
 // Paths.

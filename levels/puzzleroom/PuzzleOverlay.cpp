@@ -23,10 +23,13 @@ constexpr float kRemoveAfter = 0.6f;
 constexpr float kVoiceAfter = 0.5f;
 }  // namespace
 
-PuzzleOverlay::~PuzzleOverlay() = default;
+PuzzleOverlay::~PuzzleOverlay() { game_state::releasePopup(this); }
 
 bool PuzzleOverlay::init() {
     if (!GameLayer::init()) return false;
+    // The host set isPopup for this overlay; the overlay takes the claim, so that leaving with
+    // its host (the back key) does not leave the flag set for the next scene.
+    game_state::claimPopup(this);
     particle_ = Particle::create();
     addChild(particle_, 100);
     registerKeyListener();
@@ -72,6 +75,11 @@ void PuzzleOverlay::closePanel() {
 void PuzzleOverlay::EntrySound(float) { engine::audio().playEffect(voiceFile()); }
 
 void PuzzleOverlay::viewComplete(float) { closePanel(); }
+
+void PuzzleOverlay::onExit() {
+    GameLayer::onExit();
+    game_state::releasePopup(this);
+}
 
 void PuzzleOverlay::removeItSelf(float) {
     removeFromParent();

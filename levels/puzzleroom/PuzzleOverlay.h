@@ -28,6 +28,8 @@ public:
     void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event) final;
     // Back key: silence, cancel everything pending, shrink away and remove itself 0.6 s later.
     void onKeyReleased(int keyCode, engine::Event* event) final;
+    // Going away in any way (removed, or with its host scene) drops its claim on isPopup.
+    void onExit() override;
 
     // Plays the puzzle's instruction once.
     void EntrySound(float dt = 0);

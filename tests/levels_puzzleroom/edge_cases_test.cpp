@@ -123,7 +123,7 @@ TEST_F(EdgeCaseTest, ASecondTouchWhileAPieceFliesIsIgnored) {
 
 // Half a puzzle, then the close button or the back key: the close button hands back, so the
 // child claps and the next child comes; the back key leaves for the map, and the room entered
-// again from there takes touches and offers as before.
+// again from there takes touches and offers as before; the map is not left with isPopup set.
 TEST_F(EdgeCaseTest, LeavingAPuzzleHalfDoneLeavesTheRoomReadyForTheNextChild) {
     auto partlySolve = [this](PuzzleOverlay* puzzle) {
         if (auto* p = dynamic_cast<Phase2_CountNumber*>(puzzle)) {
@@ -154,7 +154,7 @@ TEST_F(EdgeCaseTest, LeavingAPuzzleHalfDoneLeavesTheRoomReadyForTheNextChild) {
                 key(engine::kKeyBack);
                 seconds(0.6f);
                 EXPECT_EQ(runningScene(), "LevelScreen");
-                EXPECT_TRUE(isPopup) << "the puzzle had no time to hand back";
+                EXPECT_FALSE(isPopup) << "the puzzle went away with the room: no overlay is up on the map";
                 startHub();  // as the map makes it
                 EXPECT_FALSE(isPopup);
                 untilAge(kFirstOffer + 0.02);
