@@ -170,6 +170,9 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
             }
             stats.writeSummary(out);
         }
+    } else if (hooks.play) {
+        Runner runner(hooks.driver, out, err);
+        status = hooks.play(runner);
     } else {
         runUnscripted();
     }
