@@ -137,6 +137,8 @@ TEST_F(SoakVerdicts, EachWayASessionGoesWrongIsAFindingWithItsSeedAndScript) {
         {"echo 'x.cpp:3:5: runtime error: signed integer overflow' >&2; exit 1",
          "sanitizer report: x.cpp:3:5: runtime error: signed integer overflow"},
         {"echo 'monkey finding: s.txt:3: log error: picture gone' >&2; exit 0", "log: s.txt:3: log error: picture gone"},
+        {"echo 'monkey finding: s.txt:3: stuck: input has been off for 45 s in Fake' >&2; exit 0",
+         "stuck: s.txt:3: stuck: input has been off for 45 s in Fake"},
     };
     for (const Case& c : cases) {
         std::string report;

@@ -59,6 +59,7 @@ public:
                 if (director().hasEnded()) break;
             }
             reportProblems();
+            watchInput(view.scene);
         }
         const int lastCommand = lines_;
         note("# done at " + seconds() + " s");
@@ -101,6 +102,25 @@ private:
         return runner.run(parsed.script);
     }
 
+    // A scene that switches input off and never on again leaves the child nothing to do: after
+    // kStuckSeconds of game time that is a finding (once per stretch).
+    void watchInput(const std::string& scene) {
+        const double now = director().getTotalTime();
+        if (director().getEventDispatcher().isEnabled()) {
+            inputOffSince_ = -1;
+            return;
+        }
+        if (inputOffSince_ < 0) inputOffSince_ = now;
+        if (now - inputOffSince_ < kStuckSeconds) return;
+        std::cerr << "monkey finding: "
+                  << driver::located(options_.script, lines_,
+                                     "stuck: input has been off for " + std::to_string(int(now - inputOffSince_)) +
+                                         " s in " + scene)
+                  << std::endl;
+        inputOffSince_ = now + 1e9;  // reported; quiet until input comes back
+    }
+    static constexpr double kStuckSeconds = 45;
+
     void reportProblems() {
         const auto& problems = engine::log::problems();
         for (; problemsSeen_ < problems.size(); ++problemsSeen_) {
@@ -115,6 +135,7 @@ private:
     std::ofstream& script_;
     int lines_ = 0;
     size_t problemsSeen_ = 0;
+    double inputOffSince_ = -1;  // game time input went off, -1 while it is on
     std::set<std::string> reached_;
 };
 

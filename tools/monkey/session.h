@@ -3,8 +3,9 @@
 // `tandelo --headless --script` launches it, the player's gestures written to the script file
 // line by line (each before it runs, so that the file replays a crash) and run through the
 // driver's runner. Log warnings and errors are reported on stderr as they appear, with the line
-// that led to them:
+// that led to them, and so is a scene that keeps input off for 45 s of game time:
 //   monkey finding: SCRIPT:LINE: log error: MESSAGE
+//   monkey finding: SCRIPT:LINE: stuck: input has been off for 45 s in SCENE
 // When the session ends, stdout gets "monkey played: SECONDS" and "monkey reached: CLASS ...".
 #include <cstdint>
 #include <string>

@@ -111,7 +111,7 @@ struct Session {
 };
 
 struct Finding {
-    std::string kind;     // "crash", "hang", "sanitizer report", "log"
+    std::string kind;     // "crash", "hang", "sanitizer report", "log", "stuck"
     std::string what;
     std::string script;
     uint32_t seed = 0;
@@ -121,7 +121,7 @@ struct Finding {
 struct LevelTally {
     double seconds = 0;
     int sessions = 0;
-    int crashes = 0, hangs = 0, reports = 0, logs = 0;
+    int crashes = 0, hangs = 0, reports = 0, logs = 0, stuck = 0;
     std::set<std::string> reached;
 };
 
@@ -233,11 +233,12 @@ private:
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("monkey finding: ", 0) != 0) continue;
             const std::string what = line.substr(16);
+            const bool stuck = what.find(": stuck: ") != std::string::npos;
             // One finding per message (without its script and line): the first place it showed.
-            const size_t log = what.find(": log ");
-            if (!logged.insert(log == std::string::npos ? what : what.substr(log)).second) continue;
-            ++tally.logs;
-            findings_.push_back({"log", what, script, s.seed, ""});
+            const size_t at = what.find(stuck ? ": stuck: " : ": log ");
+            if (!logged.insert(at == std::string::npos ? what : what.substr(at)).second) continue;
+            ++(stuck ? tally.stuck : tally.logs);
+            findings_.push_back({stuck ? "stuck" : "log", what, script, s.seed, ""});
         }
         const std::string report = sanitizerReport(err);
         if (s.hung) {
@@ -285,7 +286,7 @@ private:
         for (const auto& [level, t] : tallies_) {
             text << "level " << level << ": " << number(t.seconds / 60, 1) << " min in " << t.sessions << " sessions, "
                  << t.crashes << " crashes, " << t.hangs << " hangs, " << t.reports << " sanitizer reports, " << t.logs
-                 << " log lines\n  reached:";
+                 << " log lines, " << t.stuck << " times stuck\n  reached:";
             for (const std::string& c : t.reached) text << " " << c;
             text << "\n";
         }
