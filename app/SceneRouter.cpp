@@ -1,11 +1,19 @@
 #include "app/SceneRouter.h"
 
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 
+#include "engine/audio/audio_service.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/fx/emitter_cache.h"
 #include "engine/render/picture.h"
+#include "engine/skeleton/skeleton_cache.h"
 
 namespace router {
 namespace {
@@ -46,17 +54,103 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
     return table;
 }
 
-// The lines of a preload list that are bare file names; anything that could name a file
-// outside the content folder is left out.
-std::vector<std::string> readPreloadList(const std::string& path) {
-    std::vector<std::string> names;
+// A line of a preload list that is a bare file name; anything that could name a file outside
+// the content folder is left out.
+bool bareName(const std::string& name) {
+    return !name.empty() && name.front() != '.' && name.find_first_of("/\\") == std::string::npos;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line.front() == '.' || line.find_first_of("/\\") != std::string::npos) continue;
-        names.push_back(line);
+        lines.push_back(line);
     }
-    return names;
+    return lines;
+}
+
+// What the content generator lists for one group: <group>.txt (pictures), and
+// <group>.skeletons.txt (JSON and atlas, tab-separated), <group>.particles.txt,
+// <group>.sounds.txt where the group has them.
+struct GroupContent {
+    std::vector<std::string> pictures, particles, sounds;
+    std::vector<std::pair<std::string, std::string>> skeletons;
+
+    void add(const GroupContent& other) {
+        pictures.insert(pictures.end(), other.pictures.begin(), other.pictures.end());
+        particles.insert(particles.end(), other.particles.begin(), other.particles.end());
+        sounds.insert(sounds.end(), other.sounds.begin(), other.sounds.end());
+        skeletons.insert(skeletons.end(), other.skeletons.begin(), other.skeletons.end());
+    }
+};
+
+GroupContent readGroup(const std::string& folder, const std::string& group) {
+    GroupContent c;
+    const std::string base = folder + "/preload/" + group;
+    for (const std::string& name : readLines(base + ".txt"))
+        if (bareName(name)) c.pictures.push_back(name);
+    for (const std::string& name : readLines(base + ".particles.txt"))
+        if (bareName(name)) c.particles.push_back(name);
+    for (const std::string& name : readLines(base + ".sounds.txt"))
+        if (bareName(name)) c.sounds.push_back(name);
+    for (const std::string& line : readLines(base + ".skeletons.txt")) {
+        const size_t tab = line.find('\t');
+        if (tab == std::string::npos) continue;
+        std::string json = line.substr(0, tab), atlas = line.substr(tab + 1);
+        if (bareName(json) && bareName(atlas)) c.skeletons.emplace_back(std::move(json), std::move(atlas));
+    }
+    return c;
+}
+
+// The lists of these groups, read once per content folder (they change only with the content).
+GroupContent contentOf(const std::vector<std::string>& groups) {
+    static std::map<std::string, GroupContent> read;
+    const std::string& folder = engine::paths::contentFolder();
+    GroupContent all;
+    if (folder.empty()) return all;
+    for (const std::string& group : groups) {
+        const std::string key = folder + '\n' + group;
+        auto it = read.find(key);
+        if (it == read.end()) it = read.emplace(key, readGroup(folder, group)).first;
+        all.add(it->second);
+    }
+    return all;
+}
+
+// TANDELO_PRELOAD=0 turns reading ahead off, to measure what it saves.
+bool preloadingOn() {
+    const char* setting = std::getenv("TANDELO_PRELOAD");
+    return !setting || std::strcmp(setting, "0") != 0;
+}
+
+// The title and the level map: the back key reaches them from anywhere at once, leaving no
+// time to read their content again, so it stays.
+const char* const kAlwaysKept[] = {"MainScreen", "LevelScreen"};
+
+// Drops the cached content nothing holds and no scene near needs: kept is what `incoming`, the
+// running scene (still on screen through a fade), the title and the map show. So the caches
+// hold at most the content of two scenes besides the title's and the map's.
+void releaseEarlierContent(const std::string& incoming) {
+    std::set<std::string> groups;
+    const auto keep = [&](const std::string& className) {
+        for (const std::string& g : groupsOfScene(className)) groups.insert(g);
+    };
+    keep(incoming);
+    for (const char* hub : kAlwaysKept) keep(hub);
+    if (engine::Scene* running = engine::Director::instance().getRunningScene())
+        if (engine::Layer* layer = running->mainLayer()) keep(layer->className());
+    const GroupContent kept = contentOf({groups.begin(), groups.end()});
+    std::vector<std::string> keptSkeletons;
+    for (const auto& files : kept.skeletons) keptSkeletons.push_back(files.first);
+    engine::PictureCache::instance().dropUnused(kept.pictures);
+    engine::SkeletonCache::instance().dropUnused(keptSkeletons);
+#ifdef __GLIBC__
+    // Pictures are decoded on worker threads, each with a heap of its own: without this, what
+    // they freed stays with the process and memory creeps up from visit to visit (a few tenths
+    // of a millisecond).
+    malloc_trim(0);
+#endif
 }
 }  // namespace
 
@@ -74,9 +168,16 @@ engine::Scene* create(const std::string& className) {
 }
 
 void goTo(const std::string& className, float fadeSeconds) {
+    engine::Director& director = engine::Director::instance();
+    // Two handlers of one touch or key (an overlay's and its host's) may both ask to leave: the
+    // first request of a frame wins, and the later one builds nothing.
+    if (director.hasPendingScene()) {
+        engine::log::debug("scene change to " + className + " ignored: another one is on its way");
+        return;
+    }
+    if (isRegistered(className)) releaseEarlierContent(className);
     engine::Scene* scene = create(className);
     if (!scene) return;
-    engine::Director& director = engine::Director::instance();
     director.replaceScene(fadeSeconds > 0 ? engine::TransitionFade::create(fadeSeconds, scene) : scene);
 }
 
@@ -85,14 +186,12 @@ const char* firstSceneOfLevel(int level) { return level >= 1 && level <= 8 ? kLe
 bool levelOpensWithFade(int level) { return level >= 1 && level <= 8 && kLevels[level - 1].fade; }
 
 void preloadGroups(const std::vector<std::string>& groups) {
-    const std::string& content = engine::paths::contentFolder();
-    if (content.empty()) return;
-    std::vector<std::string> names;
-    for (const std::string& group : groups) {
-        const std::vector<std::string> list = readPreloadList(content + "/preload/" + group + ".txt");
-        names.insert(names.end(), list.begin(), list.end());
-    }
-    if (!names.empty()) engine::PictureCache::instance().preloadAsync(names);
+    if (!preloadingOn()) return;
+    const GroupContent c = contentOf(groups);
+    if (!c.pictures.empty()) engine::PictureCache::instance().preloadAsync(c.pictures);
+    if (!c.skeletons.empty()) engine::SkeletonCache::instance().preloadAsync(c.skeletons);
+    if (!c.particles.empty()) engine::EmitterCache::instance().preloadAsync(c.particles);
+    if (!c.sounds.empty()) engine::audio().preloadEffects(c.sounds);
 }
 
 const std::vector<std::string>& groupsOfScene(const std::string& className) {
@@ -102,7 +201,10 @@ const std::vector<std::string>& groupsOfScene(const std::string& className) {
 }
 
 void preloadScene(const char* className) {
-    if (className) preloadGroups(groupsOfScene(className));
+    if (!className) return;
+    // What an earlier scene left goes before the next scene's content is read, not after.
+    releaseEarlierContent(className);
+    preloadGroups(groupsOfScene(className));
 }
 
 }  // namespace router

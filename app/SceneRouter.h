@@ -17,6 +17,9 @@ bool isRegistered(const std::string& className);
 // The named scene, freshly created; null (with one log line) when no such scene is registered.
 engine::Scene* create(const std::string& className);
 // Replaces the running scene with the named one, through a fade of `fadeSeconds` (0: at once).
+// While a replacement asked for in this frame is pending, a further request does nothing.
+// First the caches let go of what earlier scenes left that nothing holds, keeping the content
+// groups of the incoming scene, the running one, the title and the map.
 void goTo(const std::string& className, float fadeSeconds);
 
 // The class of a level's first scene and whether the level map fades into it; null for a
@@ -24,15 +27,16 @@ void goTo(const std::string& className, float fadeSeconds);
 const char* firstSceneOfLevel(int level);
 bool levelOpensWithFade(int level);
 
-// Starts decoding the pictures of these content groups on worker threads (see
-// PictureCache::preloadAsync). A group's pictures are listed in
-// <content folder>/preload/<group>.txt, which the content generator writes; a group without a
-// list is skipped without a word (tests run without content).
+// Starts reading the content of these groups on worker threads: pictures, skeletons, particle
+// files and sound effects (PictureCache, SkeletonCache, EmitterCache, AudioService). The content
+// generator lists a group's files in <content folder>/preload/<group>.txt and
+// <group>.{skeletons,particles,sounds}.txt; a missing list is skipped without a word (tests run
+// without content). TANDELO_PRELOAD=0 in the environment turns it off.
 void preloadGroups(const std::vector<std::string>& groups);
 // The content groups a scene class shows (empty for a class not in the table).
 const std::vector<std::string>& groupsOfScene(const std::string& className);
-// preloadGroups(groupsOfScene(className)); null does nothing, so that
-// preloadScene(firstSceneOfLevel(k)) needs no check.
+// Lets go of what earlier scenes left (as goTo does), then preloadGroups(groupsOfScene(className));
+// null does nothing, so that preloadScene(firstSceneOfLevel(k)) needs no check.
 void preloadScene(const char* className);
 
 }  // namespace router

@@ -82,11 +82,15 @@ driver::LaunchHooks gameLaunchHooks() {
     };
     hooks.startHeadless = openHeadless;
     hooks.runWindow = runWindow;
+    hooks.afterLaunch = [] {
+        if (headlessFrontend) headlessFrontend->prepareFirstFrame();
+    };
     hooks.driver.globals = game_state::toJson;
     driver::addEngineHooks(hooks.driver);
     hooks.driver.frame = [] {
-        if (headlessFrontend) headlessFrontend->drawFrame();
-        else engine::Director::instance().stepFrame();
+        if (headlessFrontend) {
+            if (headlessFrontend->drawFrame()) headlessFrontend->present();
+        } else engine::Director::instance().stepFrame();
     };
     hooks.driver.frameCost = []() -> driver::FrameCost {
         if (!headlessFrontend) return {};

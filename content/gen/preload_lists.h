@@ -1,6 +1,8 @@
 #pragma once
-// The lists of pictures the game decodes ahead of a scene: <out>/preload/<scene>.txt, one file
-// name a line, for every scene group of the manifest.
+// The lists of files the game reads ahead of a scene, for every scene group of the manifest, one
+// entry a line: <out>/preload/<scene>.txt its pictures (always written), and, when the group has
+// any, <scene>.skeletons.txt (JSON and atlas file, tab-separated), <scene>.particles.txt and
+// <scene>.sounds.txt (effects and voices; music streams as it plays).
 #include <string>
 #include <vector>
 

@@ -74,6 +74,15 @@ unsigned AudioService::playEffect(const std::string& file, bool loop, float pitc
     return id;
 }
 
+void AudioService::preloadEffects(const std::vector<std::string>& files) {
+    std::vector<std::string> found;
+    for (const std::string& file : files) {
+        std::string path = resolver() ? resolver()(file) : file;
+        if (readableFile(path)) found.push_back(std::move(path));
+    }
+    if (!found.empty()) preloadPaths(found);
+}
+
 void AudioService::playBackgroundMusic(const std::string& file, bool loop) {
     musicFile_ = file;
     Request request;

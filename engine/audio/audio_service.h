@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,11 @@ public:
     virtual void resumeAllEffects() = 0;
     // True while the effect is audible: started, not stopped, not finished, not paused.
     virtual bool isEffectPlaying(unsigned id) const = 0;
+
+    // Decodes these effects (content names) ahead of their first play where the back end
+    // decodes at all, so that starting one later costs no decoding. Names resolve now; missing
+    // files are skipped without a word (their play logs the line).
+    void preloadEffects(const std::vector<std::string>& files);
 
     // Replaces the current music (a missing file stops it, logs one line and plays nothing).
     void playBackgroundMusic(const std::string& file, bool loop = true);
@@ -63,6 +69,8 @@ protected:
         float pitch = 1, pan = 0, gain = 1;
     };
     virtual void startEffect(unsigned id, const Request& request) = 0;
+    // Resolved, readable paths to decode ahead; back ends that decode nothing ignore them.
+    virtual void preloadPaths(const std::vector<std::string>& paths) { (void)paths; }
     virtual void startMusic(const Request& request) = 0;
     virtual void applyMusicVolume() = 0;
     virtual void applyEffectsVolume() = 0;

@@ -46,7 +46,23 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(size_t cacheBudgetBytes) {
     return audio;
 }
 
+SdlMixerAudio::SdlMixerAudio() : ahead_(std::make_unique<detail::AheadLoader<OwnedChunk>>(1)) {}
+
+SdlMixerAudio::OwnedChunk& SdlMixerAudio::OwnedChunk::operator=(OwnedChunk&& other) noexcept {
+    if (this != &other) {
+        if (chunk) Mix_FreeChunk(chunk);
+        chunk = other.chunk;
+        other.chunk = nullptr;
+    }
+    return *this;
+}
+
+SdlMixerAudio::OwnedChunk::~OwnedChunk() {
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
 SdlMixerAudio::~SdlMixerAudio() {
+    ahead_.reset();  // decodes in flight end (and free what they made) while the mixer is open
     Mix_HaltChannel(-1);
     freeMusic();
     for (auto& [path, cached] : chunks_) Mix_FreeChunk(cached.chunk);
@@ -57,12 +73,15 @@ SdlMixerAudio::~SdlMixerAudio() {
 }
 
 Mix_Chunk* SdlMixerAudio::chunkFor(const Request& request) {
+    collectPreloaded();
     auto cached = chunks_.find(request.path);
     if (cached != chunks_.end()) {
         cached->second.lastUse = ++uses_;
         return cached->second.chunk;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(request.path.c_str());
+    detail::AheadLoader<OwnedChunk>::Done ahead;
+    Mix_Chunk* chunk = ahead_->take(request.path, ahead) && ahead.ok ? ahead.value.release() : nullptr;
+    if (!chunk) chunk = Mix_LoadWAV(request.path.c_str());
     if (!chunk) {
         log::fileError(request.path,
                        "sound effect cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
@@ -93,6 +112,32 @@ void SdlMixerAudio::trimCache(const Mix_Chunk* keep) {
         cachedBytes_ -= victim->second.chunk->alen;
         Mix_FreeChunk(victim->second.chunk);
         chunks_.erase(victim);
+    }
+}
+
+// Effects decoded ahead join the cache (and its budget) as they finish, played or not, so that
+// what was read for earlier scenes and never played is let go like any other cold effect.
+void SdlMixerAudio::collectPreloaded() {
+    for (auto& done : ahead_->takeFinished()) {
+        if (!done.ok || chunks_.count(done.key)) continue;
+        Mix_Chunk* chunk = done.value.release();
+        chunks_.emplace(done.key, Cached{chunk, ++uses_});
+        cachedBytes_ += chunk->alen;
+    }
+    trimCache(nullptr);
+}
+
+void SdlMixerAudio::preloadPaths(const std::vector<std::string>& paths) {
+    collectPreloaded();
+    for (const std::string& path : paths) {
+        if (chunks_.count(path)) continue;
+        ahead_->enqueue(path, path, [path](OwnedChunk& out, std::string& error) {
+            // Decoding converts to the open device's format and touches no channel: it may run
+            // beside the mixer thread.
+            out.chunk = Mix_LoadWAV(path.c_str());
+            if (!out.chunk) error = Mix_GetError();
+            return out.chunk != nullptr;
+        });
     }
 }
 

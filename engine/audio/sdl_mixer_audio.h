@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio_service.h"
+#include "engine/core/ahead_loader.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -25,7 +26,7 @@ public:
     // process-wide); the caller then keeps the recording back end. Decoded effects are kept
     // until their total size passes the budget; then the least recently played ones that are
     // not sounding are dropped (a single effect larger than the budget is still played).
-    static constexpr size_t kDefaultCacheBytes = size_t(64) << 20;
+    static constexpr size_t kDefaultCacheBytes = size_t(32) << 20;
     static std::unique_ptr<SdlMixerAudio> open(size_t cacheBudgetBytes = kDefaultCacheBytes);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
@@ -56,13 +57,29 @@ public:
 
 protected:
     void startEffect(unsigned id, const Request& request) override;
+    // Decoded on a worker thread; a chunk joins the cache when it is first played.
+    void preloadPaths(const std::vector<std::string>& paths) override;
     void startMusic(const Request& request) override;
     void applyMusicVolume() override;
     void applyEffectsVolume() override;
 
 private:
-    SdlMixerAudio() = default;
+    SdlMixerAudio();
+    // A decoded chunk that frees itself unless it is handed to the cache.
+    struct OwnedChunk {
+        Mix_Chunk* chunk = nullptr;
+        OwnedChunk() = default;
+        OwnedChunk(OwnedChunk&& other) noexcept : chunk(other.chunk) { other.chunk = nullptr; }
+        OwnedChunk& operator=(OwnedChunk&& other) noexcept;
+        ~OwnedChunk();
+        Mix_Chunk* release() {
+            Mix_Chunk* c = chunk;
+            chunk = nullptr;
+            return c;
+        }
+    };
     Mix_Chunk* chunkFor(const Request& request);
+    void collectPreloaded();
     void trimCache(const Mix_Chunk* keep);
     bool sounding(const Mix_Chunk* chunk) const;
     int freeChannel();
@@ -84,6 +101,7 @@ private:
     std::vector<char> paused_;
     std::unordered_map<unsigned, int> channels_;           // id -> channel, while it owns one
     _Mix_Music* music_ = nullptr;
+    std::unique_ptr<detail::AheadLoader<OwnedChunk>> ahead_;
 };
 
 }  // namespace engine

@@ -31,6 +31,8 @@ public:
     // The scene that ticks (during a transition: the incoming one).
     Scene* getRunningScene() const { return running_.get(); }
     bool isInTransition() const { return static_cast<bool>(transition_); }
+    // A replacement has been asked for in this frame and takes effect at its end.
+    bool hasPendingScene() const { return static_cast<bool>(next_); }
     // Ends the application: the frame loop stops after this frame.
     void end() { ended_ = true; }
     bool hasEnded() const { return ended_; }

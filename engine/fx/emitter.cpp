@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/fx/emitter_cache.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ bool Emitter::init() {
     std::string error;
     // One line per broken file and run, however many scenes and emitters use it.
     const std::string path = paths::resolve(file_);
-    if (loadEmitterConfig(file_, config, error)) {
+    if (EmitterCache::instance().load(file_, config, error)) {
         log::fileUsable(path);
         loaded_ = true;
         if (!config.textureFileName.empty()) picture_ = PictureCache::instance().load(config.textureFileName);

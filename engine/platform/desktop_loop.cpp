@@ -23,6 +23,7 @@ bool DesktopLoop::start(Application& app, FrontendOptions options, std::string& 
         frontend_.close();
         return false;
     }
+    frontend_.prepareFirstFrame();
     started_ = true;
     return true;
 }

@@ -161,6 +161,11 @@ bool Frontend::openEgl(std::string& error) {
 }
 
 void Frontend::close() {
+    if (renderer_ && !fences_.empty()) {
+        // Frames still being drawn end before their context goes.
+        glFinish();
+        dropFences();
+    }
     input_.setKioskGate(nullptr);
     input_.game().setBackKeyBlock(nullptr);
     gate_.reset();
@@ -268,6 +273,9 @@ bool Frontend::drawFrame() {
     const Size pixels = drawableSize();
     const Clock::time_point begin = Clock::now();
     renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    // Pictures read ahead for the next scene go up a few at a time, while the game is quiet.
+    constexpr double kUploadAheadMs = 2.0;
+    renderer_->uploadAhead(kUploadAheadMs);
     cost_.drawMs = millisecondsSince(begin);
     director.stepFrame();
     cost_.drawMs += director.lastDrawSeconds() * 1000.0;
@@ -284,12 +292,45 @@ bool Frontend::drawFrame() {
     return true;
 }
 
+void Frontend::prepareFirstFrame() {
+    Director& director = Director::instance();
+    if (!renderer_ || !director.getRunningScene()) return;
+    const Size pixels = drawableSize();
+    renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    renderer_->uploadAhead(1e9);
+    director.drawScene(*renderer_);
+    renderer_->endFrame();
+    renderer_->beginFrame(int(pixels.width), int(pixels.height), director.getWinSize());
+    glFinish();
+}
+
 void Frontend::present() {
     if (!renderer_) return;
     const Clock::time_point start = Clock::now();
     if (window_ && !options_.headless) SDL_GL_SwapWindow(window_);
-    else glFlush();
+    else finishHeadlessFrame();
     cost_.drawMs += millisecondsSince(start);
+}
+
+// Without a swap nothing makes a headless frame complete: the GL driver would keep queueing
+// frames (and the memory they hold) for as long as the game outruns it. So each frame is sent,
+// and the frame before last must be done before the next one starts, as with double buffering.
+void Frontend::finishHeadlessFrame() {
+    constexpr size_t kFramesInFlight = 2;
+    constexpr uint64_t kWaitLimitNs = 5'000'000'000;  // a frame that takes longer is not waited for
+    fences_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+    glFlush();
+    while (fences_.size() > kFramesInFlight) {
+        GLsync oldest = static_cast<GLsync>(fences_.front());
+        if (oldest) glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kWaitLimitNs);
+        glDeleteSync(oldest);
+        fences_.pop_front();
+    }
+}
+
+void Frontend::dropFences() {
+    for (void* fence : fences_) glDeleteSync(static_cast<GLsync>(fence));
+    fences_.clear();
 }
 
 Image Frontend::readPixels() {

@@ -11,6 +11,7 @@
 // window's close button is ignored, the keyboard is grabbed (as far as the desktop allows),
 // the back key that would end the game is dropped, and a grown-up leaves through the
 // KioskGate (Escape held for three seconds).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,11 +95,17 @@ public:
     // The kiosk's gate, or null outside a kiosk.
     KioskGate* kioskGate() { return gate_.get(); }
 
-    // One frame: clears, runs Director::stepFrame (which draws the scene) and sends the
-    // drawing. False when the director is paused or has ended (nothing drawn).
+    // One frame: clears, puts up to a few ms of pictures that entered the picture cache on the
+    // GPU, runs Director::stepFrame (which draws the scene) and sends the drawing. False when
+    // the director is paused or has ended (nothing drawn).
     bool drawFrame();
+    // Before the first frame of a launch: puts every picture waiting on the GPU and draws the
+    // running scene once, unshown, so that the first frame pays for no upload and no shader
+    // the GL driver compiles on first use. Game time does not move.
+    void prepareFirstFrame();
     // Shows the frame (desktop). Headless there is nothing to show and the frame stays
-    // readable.
+    // readable; the frame's commands are sent and, as a swap would, it waits until the frame
+    // before last is done, so drawing never runs more than two frames ahead of the game.
     void present();
     // The frame drawn last: premultiplied RGBA, top row first. On the desktop call it
     // before present().
@@ -114,6 +121,8 @@ private:
     bool openSdl(std::string& error);
     bool openEgl(std::string& error);
     void applyDefaultHooks();
+    void finishHeadlessFrame();
+    void dropFences();
 
     FrontendOptions options_;
     std::string backend_;
@@ -128,6 +137,7 @@ private:
     bool customHooks_ = false;
     bool closeIgnoredSaid_ = false;
     FrameCost cost_;
+    std::deque<void*> fences_;  // GLsync of the headless frames not known to be done, oldest first
 };
 
 // The desktop game, one pass of its loop at a time: start() opens the window and launches

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -147,6 +148,21 @@ void GlRenderer::beginFrame(int pixelWidth, int pixelHeight, Size points, unsign
     glClear(GL_COLOR_BUFFER_BIT);
     drawCalls_ = 0;
     bindsAtFrameStart_ = textures_->drawBinds();
+}
+
+size_t GlRenderer::uploadAhead(double budgetMs) {
+    if (!ok_) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    size_t uploaded = 0;
+    for (;;) {
+        std::vector<RefPtr<Picture>> next = PictureCache::instance().takeEntered(1);
+        if (next.empty()) break;
+        TextureView view;
+        if (textures_->resolve(next.front().get(), view)) ++uploaded;
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >= budgetMs)
+            break;
+    }
+    return uploaded;
 }
 
 void GlRenderer::flush() {

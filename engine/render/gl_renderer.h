@@ -44,6 +44,10 @@ public:
     void beginFrame(int pixelWidth, int pixelHeight, Size points, unsigned fbo = 0, Color4F clear = {0, 0, 0, 1});
     // Sends what is still batched.
     void endFrame() { flush(); }
+    // Puts pictures that entered the picture cache on the GPU before their first draw, until
+    // `budgetMs` is spent (at least one when any waits): a scene made later draws its first frame
+    // without uploading them. Returns how many went up.
+    size_t uploadAhead(double budgetMs);
     void flush();
     // Batches waiting to be sent (each becomes one draw call).
     size_t pendingBatches() const { return runs_.size(); }

@@ -97,6 +97,7 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
                         image.pixels.data());
         state->version = picture->version();
         ++uploads_;
+        picture->releasePixels();
         out = state->view;
         return true;
     } else {
@@ -109,6 +110,8 @@ bool GlTextureStore::resolve(Picture* picture, TextureView& out) {
     }
     state->version = picture->version();
     ++uploads_;
+    // On the GPU now: a picture read from a file gives its CPU copy up (read again if needed).
+    picture->releasePixels();
     out = state->view;
     return true;
 }

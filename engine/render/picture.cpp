@@ -28,7 +28,28 @@ std::string Picture::fileName() const {
     return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 
+const Image& Picture::image() const {
+    if (released_) {
+        std::string error;
+        Image again;
+        // A file that changed size or cannot be read any more gives no pixels: nothing to draw.
+        if (png::decodeFile(path_, again, error) && again.width == width_ && again.height == height_)
+            image_ = std::move(again);
+        released_ = false;
+    }
+    return image_;
+}
+
+bool Picture::releasePixels() {
+    if (!readFromFile_ || released_ || !image_.valid()) return false;
+    image_ = Image{};
+    released_ = true;
+    return true;
+}
+
 void Picture::setImage(Image image) {
+    readFromFile_ = false;
+    released_ = false;
     width_ = image.width;
     height_ = image.height;
     image_ = std::move(image);

@@ -2,6 +2,7 @@
 // Pictures on the CPU side: decoded pixels, the cache keyed by full path, and the
 // placeholder shown for a missing or broken file.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,16 +45,26 @@ public:
     // GPU-only pictures have rows bottom-up (GL's order) and no CPU pixels.
     bool isBottomUp() const { return bottomUp_; }
 
-    const Image& image() const { return image_; }
+    // The pixels. Those of a picture read from a file may have been given up once on the GPU
+    // (releasePixels): then the file is read again, here, on the game thread.
+    const Image& image() const;
     // Replace the pixels (same or new size); bumps the version so the renderer re-uploads.
     void setImage(Image image);
+    // The cache marks pictures it read from a file: their pixels can be read again.
+    void markReadFromFile() { readFromFile_ = true; }
+    // Gives up the CPU pixels of a picture read from a file (the renderer does it once they are
+    // on the GPU, halving what a picture costs). False, and the pixels kept, for any other.
+    bool releasePixels();
+    bool pixelsReleased() const { return released_; }
     uint64_t version() const { return version_; }
 
     std::unique_ptr<GpuState> gpu;
 
 private:
     Picture() = default;
-    Image image_;
+    mutable Image image_;
+    bool readFromFile_ = false;
+    mutable bool released_ = false;
     std::string path_;
     int width_ = 0, height_ = 0;
     bool placeholder_ = false;
@@ -107,14 +118,21 @@ public:
     // Preloads go too, finished or not: they may have read a file from before the change.
     void emptyAll();
     // Drops entries that nothing outside the cache holds, preloaded pictures not used yet among
-    // them (a later load decodes them again). Preloads not yet collected are kept.
-    void dropUnused();
+    // them (a later load decodes them again), except those named in `keep` and placeholders
+    // (a missing file logs its line once). Preloads not yet collected are kept.
+    void dropUnused(const std::vector<std::string>& keep = {});
     size_t size() const { return entries_.size(); }
+    // The pictures that entered the cache (loaded or read ahead) since the last call and are
+    // still in it, oldest first, `max` at most: a renderer puts them on the GPU ahead of their
+    // first draw.
+    std::vector<RefPtr<Picture>> takeEntered(size_t max);
 
     static constexpr int kPlaceholderSize = 64;
 
 private:
+    void entered(const RefPtr<Picture>& picture);
     std::unordered_map<std::string, RefPtr<Picture>> entries_;
+    std::deque<std::string> entered_;  // full paths, oldest first
 };
 
 // PNG files. Decoding gives premultiplied RGBA; encoding writes straight alpha.

@@ -1,3 +1,5 @@
+#include <unordered_set>
+
 #include "engine/core/log.h"
 #include "engine/render/picture.h"
 #include "engine/render/picture_preloader.h"
@@ -38,7 +40,9 @@ Image placeholderImage() {
 RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
     if (decoded.ok) {
         log::fileUsable(decoded.fullPath);
-        return Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+        RefPtr<Picture> picture = Picture::fromImage(std::move(decoded.image), decoded.fullPath);
+        picture->markReadFromFile();
+        return picture;
     }
     log::fileError(decoded.fullPath, "picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
     return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
@@ -69,6 +73,7 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     decoded.fullPath = fullPath;
     RefPtr<Picture> picture = pictureFrom(decoded);
     entries_[fullPath] = picture;
+    entered(picture);
     return picture;
 }
 
@@ -83,7 +88,7 @@ void PictureCache::preloadAsync(const std::vector<std::string>& names) {
 void PictureCache::collectPreloaded() {
     for (detail::DecodedPicture& decoded : preloader().takeFinished()) {
         // A picture put in meanwhile (insert) is newer than the file read.
-        if (entries_.count(decoded.fullPath) == 0) entries_[decoded.fullPath] = pictureFrom(decoded);
+        if (entries_.count(decoded.fullPath) == 0) entered(entries_[decoded.fullPath] = pictureFrom(decoded));
     }
 }
 
@@ -98,14 +103,32 @@ void PictureCache::insert(const RefPtr<Picture>& picture) {
     if (picture) entries_[picture->path()] = picture;
 }
 
+void PictureCache::entered(const RefPtr<Picture>& picture) {
+    if (!picture->isPlaceholder()) entered_.push_back(picture->path());
+}
+
+std::vector<RefPtr<Picture>> PictureCache::takeEntered(size_t max) {
+    std::vector<RefPtr<Picture>> taken;
+    while (!entered_.empty() && taken.size() < max) {
+        if (Picture* p = find(entered_.front())) taken.emplace_back(p);
+        entered_.pop_front();
+    }
+    return taken;
+}
+
 void PictureCache::emptyAll() {
     entries_.clear();
+    entered_.clear();
     preloader().discardAll();
 }
 
-void PictureCache::dropUnused() {
+void PictureCache::dropUnused(const std::vector<std::string>& keep) {
+    std::unordered_set<std::string> kept;
+    for (const std::string& name : keep)
+        if (!paths::leavesFolder(name)) kept.insert(paths::resolve(name));
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second->referenceCount() == 1)
+        // A placeholder stays: it stands for a failure logged once per path.
+        if (it->second->referenceCount() == 1 && !it->second->isPlaceholder() && !kept.count(it->first))
             it = entries_.erase(it);
         else
             ++it;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/skeleton/skeleton_cache.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ Skeleton::Skeleton(std::string jsonFile, std::string atlasFile, float scale)
 
 bool Skeleton::init() {
     std::string error;
-    data_ = SkeletonData::load(jsonFile_, atlasFile_, loadScale_, error);
+    data_ = SkeletonCache::instance().load(jsonFile_, atlasFile_, loadScale_, error);
     // The pair is the file reported: one line per run however many nodes show it.
     const std::string files = paths::resolve(jsonFile_) + " with " + paths::resolve(atlasFile_);
     if (!data_) {

@@ -114,6 +114,11 @@ TEST_F(Generator, WritesEachGroupsPreloadListOnlyWhenItChanges) {
     EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "Tool1.png\nTool2.png\nBack ground.png\nkid.png\n");
     EXPECT_TRUE(fs::exists(root_ / "out" / "preload" / "empty.txt"));
     EXPECT_EQ(readFile(root_ / "out" / "preload" / "empty.txt"), "");
+    // The other kinds read ahead, each in a list of its own when the group has any.
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.skeletons.txt"), "kid.json\tkid.atlas\n");
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.particles.txt"), "burst.plist\n");
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.sounds.txt"), "2_hello there.mp3\ntap.mp3\n");
+    EXPECT_FALSE(fs::exists(root_ / "out" / "preload" / "empty.sounds.txt"));
 
     const auto written = fs::last_write_time(root_ / "out" / "preload" / "fixture.txt");
     auto again = run("out");

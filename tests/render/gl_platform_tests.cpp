@@ -7,11 +7,13 @@
 #include <regex>
 
 #include "engine/core/layer.h"
+#include "engine/core/sprite.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/render/async_image_writer.h"
 #include "engine/ui/text_field.h"
 #include "tests/render/gl_test_support.h"
+#include "tests/render/picture_test_util.h"
 
 using namespace engine;
 using namespace engine::platform;
@@ -212,19 +214,32 @@ TEST_F(InputTest, ResizingChangesHowPixelsMapToPoints) {
 
 // --- headless backends ---
 
+// A node that fills the whole window red.
+class RedFill : public Node {
+public:
+    void draw(Renderer& renderer, const Affine&, float) override {
+        fillRect(renderer, {0, 0, 1024, 768}, {1, 0, 0, 1});
+    }
+};
+
+// A fresh director and a 64 × 48 headless window on `backend`.
+bool openSmallHeadless(Frontend& f, FrontendOptions::HeadlessBackend backend, std::string& error) {
+    Director::instance().reset();
+    FrontendOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 48;
+    options.headlessBackend = backend;
+    return f.open(options, error);
+}
+
 TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
     using Backend = FrontendOptions::HeadlessBackend;
     // Each makes its own context current; GlTest makes the shared window's current again.
     for (Backend backend : {Backend::SdlOffscreen, Backend::EglSurfaceless}) {
-        Director::instance().reset();
         Frontend f;
-        FrontendOptions options;
-        options.headless = true;
-        options.width = 64;
-        options.height = 48;
-        options.headlessBackend = backend;
         std::string error;
-        if (!f.open(options, error)) {
+        if (!openSmallHeadless(f, backend, error)) {
             ADD_FAILURE() << "backend " << int(backend) << ": " << error;
             continue;
         }
@@ -236,9 +251,57 @@ TEST(HeadlessBackends, EachGivesAGles3ContextThatDraws) {
         EXPECT_EQ(frame.width, 64);
         EXPECT_EQ(frame.height, 48);
         EXPECT_EQ(gl_test::at(frame, 10, 10), (gl_test::Rgba{0, 0, 0, 255}));
+        // Presented frames stay readable and tell what their drawing cost.
+        Director::instance().getRunningScene()->addChild(Node::make<RedFill>());
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(f.drawFrame());
+            f.present();
+            EXPECT_EQ(f.lastFrameCost().drawCalls, 1u);
+            EXPECT_GT(f.lastFrameCost().drawMs, 0.0);
+        }
+        EXPECT_EQ(gl_test::at(f.readPixels(), 10, 10), (gl_test::Rgba{255, 0, 0, 255}));
+        Director::instance().pause();
+        EXPECT_FALSE(f.drawFrame());
+        EXPECT_EQ(f.lastFrameCost().drawCalls, 0u) << "a frame that drew nothing costs nothing";
         Director::instance().reset();
         f.close();
     }
+}
+
+
+TEST(HeadlessBackends, PicturesThatEnterTheCacheGoUpAheadOfTheirFirstDraw) {
+    Frontend f;
+    std::string error;
+    ASSERT_TRUE(openSmallHeadless(f, FrontendOptions::HeadlessBackend::Auto, error)) << error;
+    picture_test::TempFolder folder;
+    for (const char* name : {"big.png", "small.png", "later.png"})
+        picture_test::writeBytes(folder / name, picture_test::encodeOrFail(picture_test::solidImage(
+                                                    name[0] == 'b' ? 300 : 20, 20, 200, 10, 10)));
+    PictureCache& cache = PictureCache::instance();
+    cache.emptyAll();
+    Scene* scene = Scene::create();
+    for (const char* name : {"big.png", "small.png"}) scene->addChild(Sprite::create(folder / name));
+    Director::instance().runWithScene(scene);
+
+    f.prepareFirstFrame();
+    const uint64_t uploads = f.renderer().textures().uploads();
+    EXPECT_GE(uploads, 2u) << "a texture of its own and an atlas slot";
+    EXPECT_EQ(Director::instance().getFrameCount(), 0u) << "no game time passes";
+    // On the GPU, a picture read from a file keeps no CPU copy, and reads its file when asked.
+    Picture* big = cache.find(folder / "big.png");
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(big->pixelsReleased());
+    ASSERT_TRUE(big->image().valid());
+    EXPECT_EQ(big->image().at(10, 10)[0], 200);
+    ASSERT_TRUE(f.drawFrame());
+    EXPECT_EQ(f.renderer().textures().uploads(), uploads) << "the first frame uploads nothing";
+    // A picture loaded while a scene plays goes up in the next frame, before anything draws it.
+    RefPtr<Picture> later = cache.load(folder / "later.png");
+    ASSERT_TRUE(f.drawFrame());
+    EXPECT_EQ(f.renderer().textures().uploads(), uploads + 1);
+    Director::instance().reset();
+    cache.emptyAll();
+    f.close();
 }
 
 // --- the desktop loop ---

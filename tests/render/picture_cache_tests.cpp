@@ -127,17 +127,23 @@ TEST_F(PictureCacheTest, SamePathGivesSamePictureUntilEmptied) {
     EXPECT_TRUE(engine::log::problems().empty());
 }
 
-TEST_F(PictureCacheTest, DropUnusedKeepsOnlyHeldPictures) {
+TEST_F(PictureCacheTest, DropUnusedKeepsOnlyHeldPicturesAndPlaceholders) {
     addPicture(content + "/held.png", 1);
     addPicture(writable + "/loose.png", 2);
+    addPicture(writable + "/named.png", 3);
     RefPtr<Picture> held = cache.load("held.png");
     cache.load("loose.png");
+    cache.load("named.png");
     cache.load("missing.png");
-    ASSERT_EQ(cache.size(), 3u);
-    cache.dropUnused();
-    EXPECT_EQ(cache.size(), 1u);
+    ASSERT_EQ(cache.size(), 4u);
+    cache.dropUnused({"named.png"});
+    EXPECT_EQ(cache.size(), 3u);
     EXPECT_EQ(cache.find(content + "/held.png"), held.get());
     EXPECT_EQ(cache.find(writable + "/loose.png"), nullptr);
+    EXPECT_NE(cache.find(writable + "/named.png"), nullptr) << "named to be kept";
+    // The placeholder of a missing file stays, so that its line is logged once per run.
+    ASSERT_NE(cache.find(engine::paths::resolve("missing.png")), nullptr);
+    EXPECT_TRUE(cache.find(engine::paths::resolve("missing.png"))->isPlaceholder());
 }
 
 TEST_F(PictureCacheTest, InsertPutsAPictureUnderItsPathReplacingTheOlder) {

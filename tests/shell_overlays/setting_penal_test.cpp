@@ -127,6 +127,20 @@ TEST_F(SettingPanelTest, HomeAndLevelButtonsLeaveAtOnceThroughTheRouter) {
     }
 }
 
+// An overlay with a panel of its own over a host with one (the cooking station over the
+// counter): one tap reaches both panels, and the level map is still built once.
+TEST_F(SettingPanelTest, TwoPanelsUnderOneTapLeaveOnce) {
+    setting_penal* second = setting_penal::create();
+    host->addChild(second, 100);
+    openRow();
+    ASSERT_TRUE(second->isOpen());
+    scenesBuilt.clear();
+    tapAt(kLevels);
+    seconds(0.5f);
+    EXPECT_EQ(runningScene(), "LevelScreen");
+    EXPECT_EQ(scenesBuilt["LevelScreen"], 1);
+}
+
 TEST_F(SettingPanelTest, HomeTappedTwiceWithinItsDelayLeavesOnceAtTheSecondTapsTime) {
     openRow();
     tapAt(kHome);

@@ -161,6 +161,14 @@ TEST_F(Launch, TheWindowNeedsItsFrontend) {
     EXPECT_EQ(appsMade, 1);
 }
 
+TEST_F(Launch, TheHookAfterLaunchRunsOnceBeforeTheFirstFrame) {
+    std::vector<uint64_t> framesSeen;
+    hooks.afterLaunch = [&] { framesSeen.push_back(engine::Director::instance().getFrameCount()); };
+    options.script = script("wait 0.1\n");
+    EXPECT_EQ(go(), kStatusOk) << err.str();
+    EXPECT_EQ(framesSeen, std::vector<uint64_t>{0});
+}
+
 TEST_F(Launch, TheCommandLineRejectsBadOptionsAndShowsHelp) {
     EXPECT_EQ(runCommandLine("tandelo", {"--headless", "--speed", "2"}, hooks, out, err), kStatusBadInput);
     EXPECT_EQ(err.str(), "tandelo: unknown option --speed\nTry 'tandelo --help'.\n");

@@ -160,6 +160,7 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
         err << "tandelo: the game did not start\n";
         status = kStatusFailed;
     } else if (!options.script.empty()) {
+        if (hooks.afterLaunch) hooks.afterLaunch();
         Runner runner(options.frameStats.empty() ? hooks.driver : stats.wrap(hooks.driver), out, err);
         status = runner.run(parsed.script);
         if (!options.frameStats.empty()) {
@@ -171,9 +172,11 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
             stats.writeSummary(out);
         }
     } else if (hooks.play) {
+        if (hooks.afterLaunch) hooks.afterLaunch();
         Runner runner(hooks.driver, out, err);
         status = hooks.play(runner);
     } else {
+        if (hooks.afterLaunch) hooks.afterLaunch();
         runUnscripted();
     }
     // The scene goes before the application that built it.

@@ -23,6 +23,8 @@ struct LaunchHooks {
     // Headless only: starts what a run without a window needs (offscreen renderer, recording
     // audio) before the application launches. Returns "" or what went wrong. May be empty.
     std::function<std::string(const Options&)> startHeadless;
+    // Headless only: runs once the application has launched, before the first frame. May be empty.
+    std::function<void()> afterLaunch;
     // Opens the window, launches `app` in it and runs until the game ends; returns the exit
     // status. Empty until the desktop frontend is built.
     std::function<int(const Options&, engine::Application& app)> runWindow;
