@@ -146,13 +146,14 @@ std::vector<std::string> Player::next(const View& view, bool typing) {
     if (roll < 82) return wait();
     if (roll < 86) return {point("tap", uniform(0, kWidth), uniform(0, kHeight))};
     if (roll < 91) return stray(view);
-    if (roll < 94) {
+    // Rare: every back key leaves the level for a while.
+    if (roll < 92.5) {
         // The back key on the title ends the game: never there.
         if (view.scene == "MainScreen") return wait();
         const double which = uniform(0, 1);
         return {which < 0.7 ? "key back" : which < 0.9 ? "press escape" : "press backspace"};
     }
-    if (roll < 96) return {"background", "wait " + number(uniform(0, 3)), "foreground"};
+    if (roll < 94) return {"background", "wait " + number(uniform(0, 3)), "foreground"};
     return wait();
 }
 
