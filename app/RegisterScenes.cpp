@@ -7,6 +7,7 @@
 #include "levels/diary/Phase3_MyDiary.h"
 #include "levels/memorybook/Phase5_SchoolMemoryBook.h"
 #include "levels/painting/ChoosePaintLevel.h"
+#include "levels/painting/Phase4_Drawing.h"
 #include "levels/pets/Phase7_CatView.h"
 #include "levels/pets/Phase7_DogView.h"
 #include "levels/pets/Phase7_PetSelection.h"
@@ -27,8 +28,9 @@ void registerGameScenes() {
     router::registerScene("Phase1_ClassDecorView", &Phase1_ClassDecorView::createScene);
     router::registerScene("Phase3_MyDiary", &Phase3_MyDiary::createScene);
     router::registerScene("Phase7_PetSelection", &Phase7_PetSelection::createScene);
+    router::registerScene("ChoosePaintLevel", &ChoosePaintLevel::createScene);
+    router::registerScene("Phase4_Drawing", &Phase4_Drawing::createScene);
     router::registerScene("Phase7_CatView", &Phase7_CatView::createScene);
     router::registerScene("Phase7_DogView", &Phase7_DogView::createScene);
     router::registerScene("Phase7_TurtleView", &Phase7_TurtleView::createScene);
-    router::registerScene("ChoosePaintLevel", &ChoosePaintLevel::createScene);
 }

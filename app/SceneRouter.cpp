@@ -50,6 +50,8 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"Phase7_CatView", {"pets", "celebration", "common"}},
         {"Phase7_DogView", {"pets", "celebration", "common"}},
         {"Phase7_TurtleView", {"pets", "story", "celebration", "common"}},
+        {"ChoosePaintLevel", {"painting", "celebration", "common"}},
+        {"Phase4_Drawing", {"painting", "story", "common"}},
     };
     return table;
 }

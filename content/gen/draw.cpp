@@ -66,6 +66,7 @@ const ShapeTable& shapeTable() {
         addClassroomShapes(t);
         addPuzzleroomShapes(t);
         addCanteenShapes(t);
+        addPaintingShapes(t);
         return t;
     }();
     return table;

@@ -67,6 +67,7 @@ void addPetShapes(ShapeTable& table);
 void addClassroomShapes(ShapeTable& table);
 void addPuzzleroomShapes(ShapeTable& table);
 void addCanteenShapes(ShapeTable& table);
+void addPaintingShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
 // Paths.

@@ -159,6 +159,8 @@ std::vector<std::string> Manifest::picturesOf(const std::string& scene) const {
     std::vector<std::string> files;
     for (const auto& e : entries) {
         if (e.scene != scene || (e.section != Section::Picture && e.section != Section::Skeleton)) continue;
+        // Pictures a scene shows one of at a time (a letter to colour) are loaded when chosen.
+        if (e.fields.value("preload", true) == false) continue;
         for (const auto& f : e.outputs())
             if (endsWith(f, ".png")) files.push_back(f);
     }

@@ -5,14 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "engine/core/director.h"
 #include "engine/core/log.h"
+#include "engine/render/async_image_writer.h"
 
 namespace engine::platform::host {
 namespace fs = std::filesystem;
@@ -35,10 +42,16 @@ std::function<std::time_t()>& albumClock() {
     return clock;
 }
 
-std::string homeFolder() {
+// The user's home folder, or "" when the process has none.
+std::string homeFolderOrNone() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return "/tmp";
+    return {};
+}
+
+std::string homeFolder() {
+    std::string home = homeFolderOrNone();
+    return home.empty() ? "/tmp" : home;
 }
 
 // XDG_PICTURES_DIR="$HOME/Pictures" in ~/.config/user-dirs.dirs (the desktop's own setting).
@@ -76,29 +89,25 @@ std::string albumName(std::time_t when, int n) {
     return std::string("Tandelo-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
 }
 
-}  // namespace
-
-void setPicturesFolder(const std::string& folder) { picturesOverride() = folder; }
-
-std::string picturesFolder() {
-    if (!picturesOverride().empty()) return picturesOverride();
-    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
-    const std::string home = homeFolder();
-    std::string configured = userDirsPictures(home);
-    return configured.empty() ? home + "/Pictures" : configured;
+// Where and when a copy goes, read on the game thread (the settings are not shared with the
+// worker).
+struct AlbumRequest {
+    std::string fullPath;
+    std::string folder;   // "" when there is none
+    bool makeFolder;      // a folder the caller named is made; the user's own must be there
+    std::time_t when;
+};
+AlbumRequest albumRequest(const std::string& fullPath) {
+    return {fullPath, picturesFolder(), !picturesOverride().empty(), albumClock() ? albumClock()() : std::time(nullptr)};
 }
 
-void setAlbumClock(std::function<std::time_t()> clock) { albumClock() = std::move(clock); }
-
-void setAlbumHandler(std::function<bool(const std::string&)> handler) { albumHandler() = std::move(handler); }
-
-bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
-    if (albumHandler()) {
-        if (savedAs) savedAs->clear();
-        return albumHandler()(fullPath);
-    }
+// The album copy itself, without a word to the log (it also runs on the album worker, and the
+// log belongs to the game thread). False with `error` set when it could not be made.
+bool copyToAlbum(const AlbumRequest& request, std::string& savedAs, std::string& error) {
+    const std::string& fullPath = request.fullPath;
+    const std::string& folder = request.folder;
     auto fail = [&](const std::string& why) {
-        log::error("cannot put '" + fullPath + "' into the photo album: " + why);
+        error = why;
         return false;
     };
     std::ifstream in(fullPath, std::ios::binary);
@@ -106,10 +115,10 @@ bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return fail("the file cannot be read");
 
-    const std::string folder = picturesFolder();
+    if (folder.empty()) return fail("there is no pictures folder (no home folder)");
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) return fail("no pictures folder at '" + folder + "'");
+    if (request.makeFolder) fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) return fail("there is no pictures folder at '" + folder + "'");
 
     // The copy is written to a temporary file first and then linked under its new name:
     // link() fails rather than replace a file that is already there.
@@ -122,15 +131,14 @@ bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
         ::unlink(temp.c_str());
         return fail("cannot write into '" + folder + "'");
     }
-    const std::time_t now = albumClock() ? albumClock()() : std::time(nullptr);
+    const std::time_t now = request.when;
     bool canLink = true;
     for (int n = 1; n < 1000; ++n) {
         const std::string target = folder + "/" + albumName(now, n);
         if (canLink) {
             if (::link(temp.c_str(), target.c_str()) == 0) {
                 ::unlink(temp.c_str());
-                if (savedAs) *savedAs = target;
-                log::info("picture put into the album as " + target);
+                savedAs = target;
                 return true;
             }
             if (errno == EEXIST) continue;
@@ -151,12 +159,123 @@ bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
             ::unlink(target.c_str());
             return fail("cannot write '" + target + "'");
         }
-        if (savedAs) *savedAs = target;
-        log::info("picture put into the album as " + target);
+        savedAs = target;
         return true;
     }
     if (canLink) ::unlink(temp.c_str());
     return fail("no free name left for this second");
+}
+
+// Tells the log how an album copy went; on the game thread.
+bool report(const std::string& fullPath, bool ok, const std::string& savedAs, const std::string& error) {
+    if (ok) log::info("picture put into the album as " + savedAs);
+    else log::error("cannot put '" + fullPath + "' into the photo album: " + error);
+    return ok;
+}
+
+// One worker thread makes the album copies the game asks for without waiting.
+class AlbumWorker {
+public:
+    static AlbumWorker& instance() {
+        static AlbumWorker worker;
+        return worker;
+    }
+    ~AlbumWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void submit(AlbumRequest request, AlbumCallback done) {
+        {
+            std::lock_guard lock(mutex_);
+            jobs_.push_back({std::move(request), std::move(done)});
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    struct Job {
+        AlbumRequest request;
+        AlbumCallback done;
+    };
+    void run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+                if (jobs_.empty()) return;
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            auto result = std::make_shared<std::pair<std::string, std::string>>();  // saved as, error
+            const bool ok = copyToAlbum(job.request, result->first, result->second);
+            Director::instance().runOnGameThread([job = std::move(job), ok, result] {
+                report(job.request.fullPath, ok, result->first, result->second);
+                if (job.done) job.done(ok, result->first);
+            });
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+void setPicturesFolder(const std::string& folder) { picturesOverride() = folder; }
+
+std::string picturesFolder() {
+    if (!picturesOverride().empty()) return picturesOverride();
+    if (const char* env = std::getenv("XDG_PICTURES_DIR"); env && *env == '/') return env;
+    const std::string home = homeFolderOrNone();
+    if (home.empty()) return {};
+    std::string configured = userDirsPictures(home);
+    return configured.empty() ? home + "/Pictures" : configured;
+}
+
+void setAlbumClock(std::function<std::time_t()> clock) { albumClock() = std::move(clock); }
+
+void setAlbumHandler(std::function<bool(const std::string&)> handler) { albumHandler() = std::move(handler); }
+
+bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs) {
+    if (albumHandler()) {
+        if (savedAs) savedAs->clear();
+        return albumHandler()(fullPath);
+    }
+    std::string as, error;
+    const bool ok = report(fullPath, copyToAlbum(albumRequest(fullPath), as, error), as, error);
+    if (ok && savedAs) *savedAs = as;
+    return ok;
+}
+
+void saveImageToAlbumAsync(const std::string& fullPath, AlbumCallback done) {
+    // A host's own way in (the Android activity) is asked at once, on this thread; its answer
+    // comes in the next frame like a copy's.
+    if (albumHandler()) {
+        const bool ok = albumHandler()(fullPath);
+        Director::instance().runOnGameThread([ok, done = std::move(done)] {
+            if (done) done(ok, "");
+        });
+        return;
+    }
+    if (!AsyncImageWriter::instance().deterministic()) {
+        AlbumWorker::instance().submit(albumRequest(fullPath), std::move(done));
+        return;
+    }
+    std::string as, error;
+    const bool ok = copyToAlbum(albumRequest(fullPath), as, error);
+    Director::instance().runOnGameThread([fullPath, ok, as, error, done = std::move(done)] {
+        report(fullPath, ok, as, error);
+        if (done) done(ok, as);
+    });
 }
 
 void setUserDataFolder(const std::string& folder) { dataOverride() = folder; }

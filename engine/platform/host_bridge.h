@@ -9,15 +9,25 @@ namespace engine::platform::host {
 // Hands a saved picture to the photo album: on the desktop, copies the file into the user's
 // pictures folder under a new name "Tandelo-YYYYMMDD-HHMMSS.png" (local time; "-2", "-3"...
 // are added when that name is taken). An existing file is never overwritten, and the copy
-// appears whole or not at all. False (and a log line) when the file cannot be read or written.
+// appears whole or not at all. False (and a log line) when the file cannot be read, when there
+// is no pictures folder, or when the copy cannot be written.
 bool saveImageToAlbum(const std::string& fullPath, std::string* savedAs = nullptr);
-// Another way into the album, used by saveImageToAlbum instead of the desktop's copy (the
+// Another way into the album, used by both calls above instead of the desktop's copy (the
 // Android glue hands the picture to the host activity); it says whether the picture got there.
 // Empty restores the desktop's copy.
 void setAlbumHandler(std::function<bool(const std::string& fullPath)> handler);
 
-// The pictures folder: $XDG_PICTURES_DIR, else the user-dirs setting, else ~/Pictures.
-// A folder set here (tests) wins; an empty one restores the default.
+// The same without making the frame wait for the disk: the copy is made on a worker thread and
+// `done` runs on the game thread afterwards, with the copy's full path when it succeeded. In
+// deterministic runs (the headless driver's, see AsyncImageWriter) the copy is made at once and
+// `done` runs at the start of the next frame, so that scripted runs repeat exactly.
+using AlbumCallback = std::function<void(bool ok, const std::string& savedAs)>;
+void saveImageToAlbumAsync(const std::string& fullPath, AlbumCallback done);
+
+// The pictures folder: $XDG_PICTURES_DIR, else the user-dirs setting, else ~/Pictures; "" when
+// there is no home folder to find it in. The user's folder must exist already: a machine
+// without one cannot save into the album. A folder set here (tests, `--pictures`) wins and is
+// made when missing; an empty one restores the default.
 void setPicturesFolder(const std::string& folder);
 std::string picturesFolder();
 // The clock used for album names (tests); null restores the system clock.

@@ -134,6 +134,13 @@ TEST_F(Generator, WritesEachGroupsPreloadListOnlyWhenItChanges) {
     EXPECT_NE(edited.output.find("preload lists: 1 written, 1 removed"), std::string::npos) << edited.output;
     EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "Tool1.png\nTool2.png\nkid.png\n");
     EXPECT_FALSE(fs::exists(root_ / "out" / "preload" / "empty.txt"));
+
+    // An entry marked "preload": false is made but left out of the list.
+    changed["pictures"][0]["preload"] = false;
+    writeManifest(changed.dump());
+    ASSERT_EQ(run("out").status, 0);
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "kid.png\n");
+    EXPECT_TRUE(fs::exists(root_ / "out" / "Tool1.png"));
 }
 
 TEST_F(Generator, AnEntryItCannotMakeFailsTheRunAndLeavesNoFile) {

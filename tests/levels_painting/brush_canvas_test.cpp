@@ -3,6 +3,8 @@
 // with nodes left out, and saves that complete after the canvas is gone. Skipped without GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 #include "engine/core/director.h"
 #include "engine/core/sprite.h"
 #include "engine/render/gl_renderer.h"
+#include "engine/render/render_target.h"
 #include "levels/painting/BrushCanvas.h"
 #include "tests/support/scene_test.h"
 
@@ -125,6 +128,11 @@ TEST_F(BrushCanvasTest, EachInkLeavesItsColourWhereTheStrokeWentAndNothingElsewh
     scene->addChild(own);
     own->paintMove({100, 400}, {500, 400}, BrushCanvas::Ink::ownColours());
     frames(1);
+    // The canvas shows the box its strokes covered, not the whole window.
+    const engine::Rect shown = canvas->getSprite()->getBoundingBox();
+    EXPECT_GE(shown.minX(), 80);
+    EXPECT_LE(shown.maxX(), 520);
+    EXPECT_LE(shown.size.height, 30);
     engine::Image painted = canvas->readPixels();
     ASSERT_TRUE(painted.valid());
     for (float x : {110.0f, 300.0f, 495.0f}) {
@@ -151,7 +159,7 @@ TEST_F(BrushCanvasTest, EachInkLeavesItsColourWhereTheStrokeWentAndNothingElsewh
 TEST_F(BrushCanvasTest, AFrameOfManyMovesGoesOutInOneBatch) {
     auto& gl = static_cast<engine::GlRenderer&>(*director().getRenderer());
     frames(1);
-    const uint64_t idle = gl.drawCallsThisFrame();
+    EXPECT_EQ(gl.drawCallsThisFrame(), 0u) << "an empty canvas draws nothing";
     // About 1,300 dots in one frame, as a fast swipe across the screen, in twelve moves.
     Vec2 previous{0, 0};
     int dots = 0;
@@ -161,10 +169,11 @@ TEST_F(BrushCanvasTest, AFrameOfManyMovesGoesOutInOneBatch) {
         previous = next;
     }
     EXPECT_GT(dots, 1250);
-    EXPECT_EQ(canvas->queuedDots(), size_t(dots));
+    EXPECT_GT(canvas->queuedQuads(), 0u);
+    EXPECT_LT(canvas->queuedQuads(), size_t(dots) / 20) << "runs of dots, not single dots";
     frames(1);
-    EXPECT_EQ(canvas->queuedDots(), 0u);
-    EXPECT_EQ(gl.drawCallsThisFrame(), idle + 1);
+    EXPECT_EQ(canvas->queuedQuads(), 0u);
+    EXPECT_EQ(gl.drawCallsThisFrame(), 2u) << "one batch of dots, then the canvas";
     const engine::Image painted = canvas->readPixels();
     for (Vec2 p : {Vec2{100, 75}, Vec2{512, 384}, Vec2{1000, 750}}) EXPECT_EQ(canvasAt(painted, p)[2], 255);
 }
@@ -172,8 +181,89 @@ TEST_F(BrushCanvasTest, AFrameOfManyMovesGoesOutInOneBatch) {
 TEST_F(BrushCanvasTest, DotsThatCouldNotShowAreSkipped) {
     // A move from far outside: only the part over the canvas (and a tip's reach around it) counts.
     const int dots = canvas->paintMove({-1e6f, 384}, {100, 384}, BrushCanvas::Ink::ownColours());
-    EXPECT_LE(dots, 100 + 8);
+    EXPECT_LE(dots, 100 + 10);
     EXPECT_GE(dots, 100);
+}
+
+// Runs of dots stamped at once leave what the same dots laid one by one leave, for a tinted
+// stroke over paint of another colour and for the eraser taking part of it away.
+TEST_F(BrushCanvasTest, AStrokeStampedInRunsLooksLikeItsDotsLaidOneByOne) {
+    // A soft disc (the same whatever its turn), as the game's tip.
+    engine::Image disc;
+    disc.width = disc.height = 40;
+    disc.pixels.resize(40 * 40 * 4);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const float r = std::hypot(x + 0.5f - 20, y + 0.5f - 20) / 20;
+            const uint8_t a = uint8_t(std::clamp((1 - r) / 0.3f, 0.0f, 1.0f) * 255);
+            uint8_t* p = disc.at(x, y);
+            p[0] = p[1] = p[2] = p[3] = a;
+        }
+    engine::PictureCache::instance().insert(
+        engine::Picture::fromImage(std::move(disc), engine::paths::resolve("test_soft_tip.png")));
+    BrushCanvas* runs = BrushCanvas::create("test_soft_tip.png");
+    scene->addChild(runs);
+    engine::RefPtr<engine::RenderTarget> single = engine::RenderTarget::create(1024, 768);
+    auto layDots = [&](const BrushCanvas::Ink& ink) {
+        single->begin();
+        for (const BrushCanvas::Dot& dot : runs->lastStroke()) {
+            engine::Sprite* s = engine::Sprite::create("test_soft_tip.png");
+            s->setPosition(dot.at);
+            s->setRotation(float(dot.angle));
+            s->setScale(0.5f);
+            if (ink.kind == BrushCanvas::Ink::Kind::Tinted) s->setColor(ink.colour);
+            if (ink.kind == BrushCanvas::Ink::Kind::Eraser) s->setBlendFunc(engine::BlendFunc::erase());
+            single->visitNode(s);
+        }
+        single->end();
+    };
+    const struct {
+        Vec2 from, to;
+        BrushCanvas::Ink ink;
+    } strokes[] = {
+        {{100, 300}, {612.3f, 341.7f}, BrushCanvas::Ink::tinted({40, 86, 219})},
+        {{300, 150}, {350.5f, 520.2f}, BrushCanvas::Ink::tinted({255, 180, 0})},
+        {{80, 420}, {900, 250}, BrushCanvas::Ink::eraser()},
+        {{500, 100}, {507, 103}, BrushCanvas::Ink::ownColours()},
+    };
+    for (const auto& stroke : strokes) {
+        runs->paintMove(stroke.from, stroke.to, stroke.ink);
+        layDots(stroke.ink);
+    }
+    frames(1);
+    // The runs go once more through the texture filter, which may soften an edge by a pixel or
+    // two: the painted area and its colours match, and only pixels at an edge differ.
+    const engine::Image a = runs->readPixels(), b = single->readPixels();
+    // At an edge: the reference changes by more than a little within two pixels of (x, y).
+    auto atEdge = [&](int x, int y) {
+        int low[4] = {255, 255, 255, 255}, high[4] = {0, 0, 0, 0};
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const uint8_t* q = b.at(std::clamp(x + dx, 0, b.width - 1), std::clamp(y + dy, 0, b.height - 1));
+                for (int c = 0; c < 4; ++c) {
+                    low[c] = std::min(low[c], int(q[c]));
+                    high[c] = std::max(high[c], int(q[c]));
+                }
+            }
+        for (int c = 0; c < 4; ++c)
+            if (high[c] - low[c] > 8) return true;
+        return false;
+    };
+    long coverageA = 0, coverageB = 0;
+    int painted = 0, inner = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const uint8_t *p = a.at(x, y), *q = b.at(x, y);
+            coverageA += p[3];
+            coverageB += q[3];
+            painted += q[3] > 0;
+            int diff = 0;
+            for (int c = 0; c < 4; ++c) diff = std::max(diff, std::abs(int(p[c]) - int(q[c])));
+            if (diff > 12 && !atEdge(x, y)) ++inner;
+        }
+    EXPECT_GT(painted, 15000);
+    EXPECT_NEAR(double(coverageA) / double(coverageB), 1.0, 0.02);
+    EXPECT_EQ(inner, 0) << "pixels off the strokes' edges that differ";
 }
 
 TEST_F(BrushCanvasTest, SnapshotsLeaveNodesOutAndGiveThemTheirVisibilityBack) {
@@ -208,7 +298,8 @@ TEST_F(BrushCanvasTest, ASaveThatCompletesAfterTheCanvasIsGoneCallsNothing) {
         ++calls;
         okSeen = ok;
     });
-    frames(2);  // headless, a save requested between frames completes at the start of the second
+    // Read at the start of the next frame, written at its end, reported in the one after (headless).
+    frames(2);
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(okSeen);
 

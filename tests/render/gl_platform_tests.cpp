@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "engine/core/layer.h"
 #include "engine/core/sprite.h"
@@ -400,6 +403,79 @@ TEST_F(HostBridge, AMissingFileIsReportedAsAFailure) {
     log::setQuiet(false);
     EXPECT_FALSE(std::filesystem::exists(album.path() + "/Pictures") &&
                  !std::filesystem::is_empty(album.path() + "/Pictures"));
+}
+
+// The user's own pictures folder is used only when it is there: a machine without one says so,
+// and no folder is made for it; a folder that is a file, or cannot be made, fails the same way.
+TEST_F(HostBridge, WithoutAPicturesFolderTheCopyFailsAndNothingIsMade) {
+    struct Env {
+        const char* name;
+        std::string saved;
+        bool had;
+    };
+    std::vector<Env> env;
+    for (const char* name : {"HOME", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"}) {
+        const char* v = std::getenv(name);
+        env.push_back({name, v ? v : "", v != nullptr});
+    }
+    setenv("HOME", album.path().c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    unsetenv("XDG_CONFIG_HOME");
+    host::setPicturesFolder("");
+    log::setQuiet(true);
+    EXPECT_EQ(host::picturesFolder(), album / "Pictures");
+    EXPECT_FALSE(host::saveImageToAlbum(source / "P4Photo.png"));
+    EXPECT_FALSE(std::filesystem::exists(album / "Pictures"));
+    std::filesystem::create_directory(album / "Pictures");
+    EXPECT_TRUE(host::saveImageToAlbum(source / "P4Photo.png"));
+
+    std::ofstream(album / "plain-file") << "x";
+    for (const std::string& folder : {album / "plain-file", album / "plain-file/album"}) {
+        host::setPicturesFolder(folder);
+        EXPECT_FALSE(host::saveImageToAlbum(source / "P4Photo.png")) << folder;
+    }
+    log::setQuiet(false);
+    for (const Env& e : env) {
+        if (e.had) setenv(e.name, e.saved.c_str(), 1);
+        else unsetenv(e.name);
+    }
+}
+
+// The copy the game asks for runs off the game thread and reports back on it; headless runs
+// (deterministic saves) report at the start of the next frame.
+TEST_F(HostBridge, TheAsyncCopyReportsOnTheGameThread) {
+    Director::instance().reset();
+    Director::instance().runWithScene(Scene::create());
+    for (bool deterministic : {true, false}) {
+        SCOPED_TRACE(deterministic);
+        AsyncImageWriter::instance().setDeterministic(deterministic);
+        std::vector<std::pair<bool, std::string>> results;
+        const std::thread::id game = std::this_thread::get_id();
+        auto record = [&](bool ok, const std::string& as) {
+            EXPECT_EQ(std::this_thread::get_id(), game);
+            results.push_back({ok, as});
+        };
+        log::setQuiet(true);
+        host::saveImageToAlbumAsync(source / "P4Photo.png", record);
+        host::saveImageToAlbumAsync(source / "missing.png", record);
+        if (deterministic) {
+            EXPECT_TRUE(results.empty());
+            Director::instance().stepFrame();
+            EXPECT_EQ(results.size(), 2u);
+        }
+        for (int i = 0; i < 500 && results.size() < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            Director::instance().stepFrame();
+        }
+        log::setQuiet(false);
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_TRUE(results[0].first);
+        EXPECT_TRUE(std::filesystem::exists(results[0].second));
+        EXPECT_FALSE(results[1].first);
+        EXPECT_EQ(results[1].second, "");
+    }
+    AsyncImageWriter::instance().setDeterministic(true);
+    Director::instance().reset();
 }
 
 TEST_F(HostBridge, TheDataFolderFollowsXdgAndIsCreatedOnFirstUse) {
