@@ -83,6 +83,36 @@ TEST(MonkeyPlayer, WritesOnlyGoodLinesAndSparesTheTitleTheBackKey) {
         EXPECT_TRUE(commands.count(c)) << "the monkey never wrote " << c;
 }
 
+// In the puzzle room, levels 4 and 7 go on through the thinking bubbles (each of them), other
+// levels' players do not single them out.
+TEST(MonkeyPlayer, HeadsThroughThePuzzleRoomsBubblesInLevels4And7) {
+    const nlohmann::json room = node(
+        "Scene", {0, 0, 1024, 768}, {},
+        {node("Layer", {0, 0, 1024, 768}, {{"class", "Phase4_MainRoom"}},
+              {node("Sprite", {0, 0, 1024, 768}, {{"picture", "P4_Bg.png"}}),
+               node("Sprite", {180, 120, 120, 100}, {{"picture", "P4_thinking-popup.png"}}),
+               node("Sprite", {660, 170, 120, 100}, {{"picture", "P4_thinking-popup.png"}})})});
+    const View view = readView(room, "Phase4_MainRoom", 1024, 768);
+    for (const int level : {4, 7, 5}) {
+        Player player(9, level);
+        std::set<int> bubblesTapped;
+        int taps = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::vector<std::string> lines = player.next(view, false);
+            if (lines.size() != 2 || lines[1] != "wait 1" || lines[0].rfind("tap ", 0) != 0) continue;
+            ++taps;
+            bubblesTapped.insert(std::stof(lines[0].substr(4)) < 512 ? 0 : 1);
+        }
+        SCOPED_TRACE(level);
+        if (level == 5) {
+            EXPECT_EQ(taps, 0);
+        } else {
+            EXPECT_GT(taps, 60) << "about one gesture in four";
+            EXPECT_EQ(bubblesTapped.size(), 2u);
+        }
+    }
+}
+
 // Children that stand in for sessions, to see what the soak makes of each way a session ends.
 class SoakVerdicts : public ::testing::Test {
 protected:

@@ -135,9 +135,23 @@ Player::Lines Player::towardsLevel(const View& view) {
     return {point("tap", house->centreX(), y), "wait 1"};
 }
 
+// Past the map, the puzzle room is a hub: its thinking bubbles lead on to level 4's puzzles and
+// to level 7's picture chooser, which random taps alone reach only after minutes.
+Player::Lines Player::throughHub(const View& view) {
+    if (view.scene != "Phase4_MainRoom" || (level_ != 4 && level_ != 7)) return {};
+    std::vector<const Target*> bubbles;
+    for (const Target& t : view.sprites)
+        if (t.picture == "P4_thinking-popup.png") bubbles.push_back(&t);
+    if (bubbles.empty() || !chance(0.25)) return {};
+    double x, y;
+    pointIn(bubbles[size_t(uniform(0, double(bubbles.size())))], x, y);
+    return {point("tap", x, y), "wait 1"};
+}
+
 std::vector<std::string> Player::next(const View& view, bool typing) {
     const bool onShell = view.scene == "MainScreen" || view.scene == "LevelScreen";
     if (level_ > 0 && onShell && chance(0.92)) return towardsLevel(view);
+    if (Lines hub = throughHub(view); !hub.empty()) return hub;
     if (typing && chance(0.3)) return type();
     const double roll = uniform(0, 100);
     if (roll < 34) return tap(view);

@@ -4,7 +4,8 @@
 // waits let timers fire; now and then come the back key, going to the background and back,
 // typing into an open text field, and touches a child's hand makes out of order (an up with no
 // down, a second down, a cancel, a long press across a scene change). On the title and the map
-// it mostly heads for its level's house, so that a session spends its time in the level.
+// it mostly heads for its level's house, and in the puzzle room for its thinking bubbles, so
+// that a session spends its time in the level and what the level opens.
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,6 +38,8 @@ private:
     Lines stray(const View& view);
     Lines type();
     Lines towardsLevel(const View& view);
+    // Empty when the scene is no hub of this level or the roll says not now.
+    Lines throughHub(const View& view);
 
     std::mt19937_64 rng_;
     int level_;
