@@ -204,6 +204,7 @@ TEST(MonkeySession, ReplaysThroughTheGameBinaryToTheStateItReached) {
     std::stringstream text;
     text << in.rdbuf();
     ASSERT_NE(text.str().find("expect global whichLevel"), std::string::npos) << text.str();
+    EXPECT_TRUE(fs::is_directory(folder / "w1" / "album")) << "saved pictures have a folder of the session's own";
     const std::string replay = std::string(TANDELO_BINARY) + " --headless --script " + script + " --writable " +
                                (folder / "w2").string() + " >" + (folder / "replay.out").string() + " 2>&1";
     const int status = std::system(replay.c_str());

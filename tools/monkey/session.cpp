@@ -1,6 +1,7 @@
 #include "tools/monkey/session.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
@@ -150,7 +151,7 @@ int playSession(const SessionOptions& options) {
     Session session(options, script);
     session.note("# The monkey's session: level " + std::to_string(options.level) + ", seed " +
                  std::to_string(options.seed) + ". Replay it with");
-    session.note("#   tandelo --headless --script THIS_FILE --writable \"$(mktemp -d)\"");
+    session.note("#   tandelo --headless --script THIS_FILE --writable \"$(mktemp -d)\" --pictures \"$(mktemp -d)\"");
     session.note("seed " + std::to_string(options.seed));
 
     driver::LaunchHooks hooks = gameLaunchHooks();
@@ -160,6 +161,10 @@ int playSession(const SessionOptions& options) {
     launch.seed = options.seed;
     launch.content = options.content;
     launch.writable = options.writable;
+    // Saved pictures go to an album folder of the session's own (never the user's pictures).
+    launch.pictures = options.writable + "/album";
+    std::error_code ignored;
+    std::filesystem::create_directories(launch.pictures, ignored);
     std::ostringstream quiet;  // the runner's "done" lines, one per command
     const int status = driver::launch(launch, hooks, quiet, std::cerr);
     closeHeadlessWindow();

@@ -266,8 +266,9 @@ private:
         if (o_.binary.empty()) return "";
         const std::string writable = script + ".replay-writable";
         fs::remove_all(writable);
-        fs::create_directories(writable);
-        std::vector<std::string> args = {o_.binary, "--headless", "--script", script, "--writable", writable};
+        fs::create_directories(writable + "/album");
+        std::vector<std::string> args = {o_.binary, "--headless", "--script", script,
+                                         "--writable", writable, "--pictures", writable + "/album"};
         if (!o_.content.empty()) args.insert(args.end(), {"--content", o_.content});
         const pid_t pid = spawn(args, script + ".replay.out", script + ".replay.err");
         int raw = 0;
@@ -294,7 +295,7 @@ private:
             text << f.kind << ": " << f.what << "\n  seed " << f.seed << ", script " << f.script << "\n";
             if (!f.replayed.empty()) text << "  " << f.replayed << "\n";
             text << "  replay: " << (o_.binary.empty() ? std::string("tandelo") : o_.binary) << " --headless --script "
-                 << f.script << " --writable \"$(mktemp -d)\"\n";
+                 << f.script << " --writable \"$(mktemp -d)\" --pictures \"$(mktemp -d)\"\n";
         }
         if (findings_.empty()) text << "no findings\n";
         std::ofstream(o_.out + "/report.txt") << text.str();
