@@ -129,7 +129,7 @@ protected:
         std::ofstream(path) << "#!/bin/sh\n"
                                "while [ \"$1\" != --script ]; do shift; done\n"
                                "printf 'seed 1\\n# 12.00 s: Fake\\ntap 1 2\\n' > \"$2\"\n"
-                               "echo 'monkey reached: Fake'\n"
+                               "echo 'monkey reached: Fake Phase6_CanteenView'\n"
                             << then << "\n";
         ::chmod(path.c_str(), 0755);
         return path;
@@ -169,6 +169,7 @@ TEST_F(SoakVerdicts, EachWayASessionGoesWrongIsAFindingWithItsSeedAndScript) {
         {"echo 'monkey finding: s.txt:3: log error: picture gone' >&2; exit 0", "log: s.txt:3: log error: picture gone"},
         {"echo 'monkey finding: s.txt:3: stuck: input has been off for 45 s in Fake' >&2; exit 0",
          "stuck: s.txt:3: stuck: input has been off for 45 s in Fake"},
+        {"echo 'monkey reached: Fake LevelScreen'; exit 0", "unreached: level 3 never reached Phase6_CanteenView"},
     };
     for (const Case& c : cases) {
         std::string report;

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include "app/SceneRouter.h"
+
 extern char** environ;
 
 namespace tandelo::monkey {
@@ -111,7 +113,7 @@ struct Session {
 };
 
 struct Finding {
-    std::string kind;     // "crash", "hang", "sanitizer report", "log", "stuck"
+    std::string kind;     // "crash", "hang", "sanitizer report", "log", "stuck", "unreached"
     std::string what;
     std::string script;
     uint32_t seed = 0;
@@ -123,6 +125,8 @@ struct LevelTally {
     int sessions = 0;
     int crashes = 0, hangs = 0, reports = 0, logs = 0, stuck = 0;
     std::set<std::string> reached;
+    std::string firstScript;  // the level's first session
+    uint32_t firstSeed = 0;
 };
 
 class Soak {
@@ -221,7 +225,10 @@ private:
     void finish(const Session& s, int raw) {
         LevelTally& tally = tallies_[s.level];
         const std::string script = s.stem + ".txt", out = slurp(s.stem + ".out"), err = slurp(s.stem + ".err");
-        ++tally.sessions;
+        if (tally.sessions++ == 0) {
+            tally.firstScript = script;
+            tally.firstSeed = s.seed;
+        }
         // A session that ended early (the game ended itself) counts the time it played; the
         // rest is planned again with the next seed.
         tally.seconds += std::max(secondsReached(script), 1.0);
@@ -281,7 +288,19 @@ private:
                                 : "the replay ends with status " + std::to_string(WEXITSTATUS(raw));
     }
 
+    // A level whose first scene no session reached was not played at all (its house moved, a
+    // way in changed): a finding, not a quiet pass.
+    void checkReached() {
+        for (const auto& [level, t] : tallies_) {
+            const char* first = router::firstSceneOfLevel(level);
+            if (first && t.sessions > 0 && !t.reached.count(first))
+                findings_.push_back({"unreached", "level " + std::to_string(level) + " never reached " + first,
+                                     t.firstScript, t.firstSeed, ""});
+        }
+    }
+
     int report(std::ostream& summary) {
+        checkReached();
         std::ostringstream text;
         text << "monkey soak: seed " << o_.seed << ", " << number(o_.minutes, 1) << " game minutes per level\n";
         for (const auto& [level, t] : tallies_) {
