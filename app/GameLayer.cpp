@@ -39,6 +39,16 @@ Sprite* GameLayer::addSprite(const std::string& file, float x, float y, int z, N
     return sprite;
 }
 
+Sprite* GameLayer::addHintArrow(Vec2 at, int z) {
+    Sprite* arrow = Sprite::create("commonHint_arrow.png");
+    arrow->setPosition(at);
+    arrow->setScale(0.5f * horizontalFactor, 0.5f * verticalFactor);
+    arrow->setRotation(30);
+    arrow->setVisible(false);
+    addChild(arrow, z);
+    return arrow;
+}
+
 Vec2 GameLayer::firstTouchInLayer(const std::vector<Touch*>& touches) const {
     if (touches.empty()) return {};
     return convertToNodeSpace(touches[0]->getLocation());

@@ -16,6 +16,11 @@ engine::Scene* createSceneWithLayer() {
     return scene;
 }
 
+// Content files numbered from 1 share a stem: the stem, the number, then the tail (.png by default).
+inline std::string numberedFile(const char* stem, int k, const char* tail = ".png") {
+    return stem + std::to_string(k) + tail;
+}
+
 class GameLayer : public engine::Layer {
 public:
     // Switch the engine's whole event delivery on or off (every layer's listeners, not only
@@ -37,6 +42,9 @@ protected:
     void setDesignScale(engine::Node* node) const { node->setScale(horizontalFactor, verticalFactor); }
     // A sprite with design scale at a design-space position, added to `parent` (this layer by default).
     engine::Sprite* addSprite(const std::string& file, float x, float y, int z = 0, engine::Node* parent = nullptr);
+    // The hint arrow the levels bob over what to touch next: the shared arrow picture at half
+    // the design scale, tilted 30 degrees, hidden until a hint shows it.
+    engine::Sprite* addHintArrow(engine::Vec2 at, int z);
     // The first touch's location converted into this layer's space.
     engine::Vec2 firstTouchInLayer(const std::vector<engine::Touch*>& touches) const;
 

@@ -40,7 +40,7 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"MainScreen", {"title", "common", "celebration"}},
         {"LevelScreen", {"levelmap", "common", "settings", "celebration"}},
         {"Phase8_PlayGroundCleanup", {"playground", "settings", "story", "celebration", "common"}},
-        {"Phase5_SchoolMemoryBook", {"memorybook", "settings", "story", "celebration", "common"}},
+        {"Phase5_SchoolMemoryBook", {"memorybook", "settings", "story", "celebration", "common", "puzzleroom", "painting"}},  // box 1 opens the puzzles, box 2 the painting sheet
         {"Phase6_CanteenView", {"canteen", "settings", "story", "celebration", "common"}},
         {"Phase4_MainRoom", {"puzzleroom", "settings", "story", "celebration", "common"}},
         {"Phase1_ClassCleanView", {"classroom", "settings", "story", "celebration", "common"}},

@@ -67,6 +67,7 @@ const ShapeTable& shapeTable() {
         addPuzzleroomShapes(t);
         addCanteenShapes(t);
         addPaintingShapes(t);
+        addMemoryBookShapes(t);
         return t;
     }();
     return table;

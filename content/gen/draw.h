@@ -68,6 +68,7 @@ void addClassroomShapes(ShapeTable& table);
 void addPuzzleroomShapes(ShapeTable& table);
 void addCanteenShapes(ShapeTable& table);
 void addPaintingShapes(ShapeTable& table);
+void addMemoryBookShapes(ShapeTable& table);
 const ShapeTable& shapeTable();
 
 // Paths.

@@ -94,7 +94,9 @@ public:
     static PictureCache& instance();
 
     // Loads by content file name or full path. Never null: a missing or broken file logs one
-    // line with its name and gives the placeholder picture (fixed size, see below).
+    // line with its name and gives the placeholder picture (fixed size, see below). A picture of
+    // the writable folder is never served stale: when its file changed since it was read (the
+    // game writes those files again under the same names), this load reads it anew.
     // Pictures decoded by load() and preloadAsync() enter the cache on the calling (game) thread.
     RefPtr<Picture> load(const std::string& nameOrPath);
     // Starts decoding these pictures on a few worker threads, so that a later load() finds them
@@ -110,7 +112,7 @@ public:
     // Drops queued and finished preloads, waits for the decodes in flight and stops the worker
     // threads (they start again with the next preloadAsync). The director's reset calls it.
     void stopPreloading();
-    // Cached picture for a full path, or null.
+    // Cached picture for a full path, or null (also when its writable-folder file has changed).
     Picture* find(const std::string& fullPath) const;
     // Puts a picture under its path (replacing an older entry).
     void insert(const RefPtr<Picture>& picture);
@@ -129,9 +131,24 @@ public:
 
     static constexpr int kPlaceholderSize = 64;
 
+    // What tells one version of a file from another: the inode (a finished write renames a new
+    // file into place), the modification time and the size. All zero for a missing file.
+    struct FileStamp {
+        uint64_t inode = 0, modifiedNs = 0, size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+
 private:
     void entered(const RefPtr<Picture>& picture);
+    bool isWritable(const std::string& fullPath) const;
+    // True when the entry's file has changed since it was read (writable-folder entries only).
+    bool isStale(const std::string& fullPath) const;
+    // Puts a decoded picture under its path with the stamp its file had before the decode.
+    void enter(const RefPtr<Picture>& picture, const FileStamp& before);
     std::unordered_map<std::string, RefPtr<Picture>> entries_;
+    // Writable-folder entries: the stamp their file had when it was read. Preloads: the stamp
+    // taken when the decode was asked for, so that a write after it shows as a change.
+    std::unordered_map<std::string, FileStamp> stamps_, preloadStamps_;
     std::deque<std::string> entered_;  // full paths, oldest first
 };
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <unordered_set>
 
 #include "engine/core/log.h"
@@ -49,6 +51,13 @@ RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
 }
 
 detail::PicturePreloader& preloader() { return detail::PicturePreloader::instance(); }
+
+PictureCache::FileStamp stampOf(const std::string& fullPath) {
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) != 0) return {};
+    return {uint64_t(info.st_ino), uint64_t(info.st_mtim.tv_sec) * 1000000000u + uint64_t(info.st_mtim.tv_nsec),
+            uint64_t(info.st_size)};
+}
 }  // namespace
 
 PictureCache& PictureCache::instance() {
@@ -63,17 +72,29 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     if (Picture* collected = find(fullPath)) return collected;
 
     detail::DecodedPicture decoded;
+    FileStamp before;
     if (paths::leavesFolder(nameOrPath)) {
         decoded.error = "the name leaves the content and writable folders";
-    } else if (!preloader().take(fullPath, decoded)) {
-        decoded.ok = preloader().decode(fullPath, decoded.image, decoded.error);
+    } else {
+        // A decode asked for before the file last changed read an older version: read again.
+        auto preloadStamp = preloadStamps_.find(fullPath);
+        const bool preloadIsCurrent = preloadStamp == preloadStamps_.end() || !isWritable(fullPath) ||
+                                      preloadStamp->second == stampOf(fullPath);
+        if (preloadStamp != preloadStamps_.end()) {
+            before = preloadStamp->second;
+            preloadStamps_.erase(preloadStamp);
+        }
+        if (!preloader().take(fullPath, decoded) || !preloadIsCurrent) {
+            before = isWritable(fullPath) ? stampOf(fullPath) : FileStamp{};
+            decoded = {};
+            decoded.ok = preloader().decode(fullPath, decoded.image, decoded.error);
+        }
     }
     // The line names the file as this caller asked for it, whoever decoded it.
     decoded.name = nameOrPath;
     decoded.fullPath = fullPath;
     RefPtr<Picture> picture = pictureFrom(decoded);
-    entries_[fullPath] = picture;
-    entered(picture);
+    enter(picture, before);
     return picture;
 }
 
@@ -81,14 +102,20 @@ void PictureCache::preloadAsync(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         if (name.empty() || paths::leavesFolder(name)) continue;
         const std::string fullPath = paths::resolve(name);
-        if (entries_.count(fullPath) == 0) preloader().enqueue(name, fullPath);
+        if (find(fullPath) || preloader().isPending(fullPath)) continue;
+        entries_.erase(fullPath);
+        if (isWritable(fullPath)) preloadStamps_[fullPath] = stampOf(fullPath);
+        preloader().enqueue(name, fullPath);
     }
 }
 
 void PictureCache::collectPreloaded() {
     for (detail::DecodedPicture& decoded : preloader().takeFinished()) {
+        auto stamp = preloadStamps_.find(decoded.fullPath);
+        const FileStamp before = stamp == preloadStamps_.end() ? FileStamp{} : stamp->second;
+        if (stamp != preloadStamps_.end()) preloadStamps_.erase(stamp);
         // A picture put in meanwhile (insert) is newer than the file read.
-        if (entries_.count(decoded.fullPath) == 0) entered(entries_[decoded.fullPath] = pictureFrom(decoded));
+        if (entries_.count(decoded.fullPath) == 0) enter(pictureFrom(decoded), before);
     }
 }
 
@@ -96,11 +123,39 @@ void PictureCache::stopPreloading() { preloader().stop(); }
 
 Picture* PictureCache::find(const std::string& fullPath) const {
     auto it = entries_.find(fullPath);
-    return it == entries_.end() ? nullptr : it->second.get();
+    if (it == entries_.end() || isStale(fullPath)) return nullptr;
+    return it->second.get();
+}
+
+bool PictureCache::isWritable(const std::string& fullPath) const {
+    const std::string& folder = paths::writableFolder();
+    return !folder.empty() && fullPath.size() > folder.size() && fullPath.compare(0, folder.size(), folder) == 0 &&
+           fullPath[folder.size()] == '/';
+}
+
+bool PictureCache::isStale(const std::string& fullPath) const {
+    auto stamp = stamps_.find(fullPath);
+    return stamp != stamps_.end() && stamp->second != stampOf(fullPath);
+}
+
+void PictureCache::enter(const RefPtr<Picture>& picture, const FileStamp& before) {
+    const std::string& fullPath = picture->path();
+    entries_[fullPath] = picture;
+    if (isWritable(fullPath))
+        stamps_[fullPath] = before;
+    else
+        stamps_.erase(fullPath);
+    entered(picture);
 }
 
 void PictureCache::insert(const RefPtr<Picture>& picture) {
-    if (picture) entries_[picture->path()] = picture;
+    if (!picture) return;
+    entries_[picture->path()] = picture;
+    // Put in by the caller, not read from the file: it stands until the file changes.
+    if (isWritable(picture->path()))
+        stamps_[picture->path()] = stampOf(picture->path());
+    else
+        stamps_.erase(picture->path());
 }
 
 void PictureCache::entered(const RefPtr<Picture>& picture) {
@@ -118,6 +173,8 @@ std::vector<RefPtr<Picture>> PictureCache::takeEntered(size_t max) {
 
 void PictureCache::emptyAll() {
     entries_.clear();
+    stamps_.clear();
+    preloadStamps_.clear();
     entered_.clear();
     preloader().discardAll();
 }
@@ -128,9 +185,10 @@ void PictureCache::dropUnused(const std::vector<std::string>& keep) {
         if (!paths::leavesFolder(name)) kept.insert(paths::resolve(name));
     for (auto it = entries_.begin(); it != entries_.end();) {
         // A placeholder stays: it stands for a failure logged once per path.
-        if (it->second->referenceCount() == 1 && !it->second->isPlaceholder() && !kept.count(it->first))
+        if (it->second->referenceCount() == 1 && !it->second->isPlaceholder() && !kept.count(it->first)) {
+            stamps_.erase(it->first);
             it = entries_.erase(it);
-        else
+        } else
             ++it;
     }
 }

@@ -155,11 +155,7 @@ void Phase6_CookView::buildCookingStage() {
 }
 
 void Phase6_CookView::buildHintArrow() {
-    hintArrow_ = Sprite::create("commonHint_arrow.png");
-    setScaleFactor(hintArrow_, 0.5f);
-    hintArrow_->setRotation(30);
-    hintArrow_->setVisible(false);
-    addChild(hintArrow_, 10);
+    hintArrow_ = addHintArrow({}, 10);
     for (int k = 1; k <= kHintPlaces; ++k) hintPlaces_[k - 1] = at(kHintPlace[k - 1]);
 }
 

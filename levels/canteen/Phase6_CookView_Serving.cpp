@@ -41,7 +41,6 @@ constexpr Vec2 kSauce2Path[] = {{415, 360}, {440, 383}, {483, 357}, {515, 382}, 
 constexpr const char* kToolPick = "toolPick.mp3";
 constexpr const char* kButtons = "buttons.mp3";
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 
 // Pages of the dressing panel: the thumbnails each one shows.
 struct Page {
@@ -71,7 +70,7 @@ void Phase6_CookView::buildServingLayer() {
     }
     const Vec2 barAt[] = {{472, 288}, {500, 311}};
     for (int k = 1; k <= 2; ++k) {
-        engine::ProgressBar* bar = engine::ProgressBar::create(numbered("Phase6_Sauce", k));
+        engine::ProgressBar* bar = engine::ProgressBar::create(numberedFile("Phase6_Sauce", k));
         bar->setPosition(at(barAt[k - 1]));
         bar->setScale(1.24f * horizontalFactor, verticalFactor);
         bar->setMidpoint({0, 0});
@@ -107,7 +106,7 @@ void Phase6_CookView::buildServingLayer() {
 void Phase6_CookView::buildDressingPanel() {
     addSprite("Phase6_Pannel.png", 523, 683, 0, dressingPanel_);
     for (int k = 1; k <= kThumbnails; ++k) {
-        Sprite* thumbnail = addSprite(numbered("Phase6_DressingThumb", k), kThumbnailAt[k - 1].x, kThumbnailAt[k - 1].y, 0,
+        Sprite* thumbnail = addSprite(numberedFile("Phase6_DressingThumb", k), kThumbnailAt[k - 1].x, kThumbnailAt[k - 1].y, 0,
                                       dressingPanel_);
         if (k >= 4) thumbnail->setScale(0);
         thumbnails_[k - 1] = thumbnail;
@@ -177,7 +176,7 @@ void Phase6_CookView::chooseThumbnail(Vec2 point) {
         smallBurst(bunPatty_->getPosition(), 0.5f);
         closeButton_->setOpacity(255);
         chosenDressing_ = k;
-        const std::string picture = numbered("Phase6_DressingUse", k);
+        const std::string picture = numberedFile("Phase6_DressingUse", k);
         flyingDressing_->setTexture(picture);
         flyingDressing_->setPosition(thumbnail->getPosition());
         flyingDressing_->setVisible(true);

@@ -57,7 +57,6 @@ const char* const kInstruction[] = {
 constexpr const char* kToolPick = "toolPick.mp3";
 constexpr const char* kFlyBack = "tool_fly_back.mp3";
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
 }  // namespace
 
 const Phase1_ClassCleanView::Bin Phase1_ClassCleanView::kPaperBin{
@@ -102,13 +101,13 @@ void Phase1_ClassCleanView::buildLayout() {
     addSprite("Phase1_cupbord.png", 946, 602);
     addSprite("Phase1_cupboardBasket.png", 934, 507);
     for (int k = 1; k <= kBooks; ++k) {
-        shelfPlaces_[k - 1] = addSprite(numbered("Phase1_CupboardBook", k), kShelfAt[k - 1].x, kShelfAt[k - 1].y);
+        shelfPlaces_[k - 1] = addSprite(numberedFile("Phase1_CupboardBook", k), kShelfAt[k - 1].x, kShelfAt[k - 1].y);
         shelfPlaces_[k - 1]->setOpacity(0);
     }
     auto item = [this](const std::string& file, Vec2 at, int z) {
         return Target{addSprite(file, at.x, at.y, z), nullptr, designPoint(at.x, at.y)};
     };
-    for (int k = 1; k <= kBooks; ++k) books_.push_back(item(numbered("Phase1_TableBook", k), kTableBookAt[k - 1], 5));
+    for (int k = 1; k <= kBooks; ++k) books_.push_back(item(numberedFile("Phase1_TableBook", k), kTableBookAt[k - 1], 5));
     addSprite("Phase1_MainTable.png", 579, 336);
     addSprite("Phase1_Bench.png", 518, 226);
     for (int k = 1; k <= kChairs; ++k) {
@@ -125,8 +124,8 @@ void Phase1_ClassCleanView::buildLayout() {
     }
     for (Vec2 at : kFloorDirtAt) patches_.push_back(item("Phase1_FloorDirt.png", at, 0));
     patches_.push_back(item("Phase1_TableDirt.png", kTableDirtAt, 0));
-    for (int k = 1; k <= kPapers; ++k) papers_.push_back(item(numbered("Phase1_PapperDust_", k), kPaperAt[k - 1], 4));
-    for (int k = 1; k <= kFood; ++k) food_.push_back(item(numbered("Phase1_FoodDust", k), kFoodAt[k - 1], 4));
+    for (int k = 1; k <= kPapers; ++k) papers_.push_back(item(numberedFile("Phase1_PapperDust_", k), kPaperAt[k - 1], 4));
+    for (int k = 1; k <= kFood; ++k) food_.push_back(item(numberedFile("Phase1_FoodDust", k), kFoodAt[k - 1], 4));
     // The bins' front halves are added after the scraps, so a scrap dropped in (z 4, or 6
     // while it is held) vanishes behind the front.
     foodBinBack_ = addSprite("Phase1_FoodDustbin1.png", kFoodBinAt.x, kFoodBinAt.y, 5);
@@ -156,13 +155,7 @@ void Phase1_ClassCleanView::buildLayout() {
 }
 
 Sprite* Phase1_ClassCleanView::addArrow(Vec2 target) {
-    Sprite* arrow = Sprite::create("commonHint_arrow.png");
-    arrow->setPosition(target + designPoint(kArrowHigh.x, kArrowHigh.y));
-    arrow->setScale(0.5f * horizontalFactor, 0.5f * verticalFactor);
-    arrow->setRotation(30);
-    arrow->setVisible(false);
-    addChild(arrow, 10);
-    return arrow;
+    return addHintArrow(target + designPoint(kArrowHigh.x, kArrowHigh.y), 10);
 }
 
 std::vector<Phase1_ClassCleanView::Target>& Phase1_ClassCleanView::group(Item kind) {

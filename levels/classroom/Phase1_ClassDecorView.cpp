@@ -54,7 +54,6 @@ const char* const kInstruction[] = {
 };
 constexpr const char* kButtons = "buttons.mp3";
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
 // Choice j of topic d (1 walls, 2 floors, 3 desks) shows picture j of its topic's row.
 std::string thumbnail(int topic, int choice) {
     static const char* const kRows[] = {"P1_Thumb1_%d.png", "P1_Thumb2_%d.png", "P1_Thumb3_%d.png"};
@@ -92,7 +91,7 @@ bool Phase1_ClassDecorView::init() {
 
 void Phase1_ClassDecorView::buildRoom() {
     wall_ = addSprite("P1_Wall5.png", 513, 531);
-    for (int d = 1; d <= 4; ++d) addSprite(numbered("P1_ABCD_", d), kBuntingAt[d - 1].x, kBuntingAt[d - 1].y);
+    for (int d = 1; d <= 4; ++d) addSprite(numberedFile("P1_ABCD_", d), kBuntingAt[d - 1].x, kBuntingAt[d - 1].y);
     blackboard_ = addSprite("P1_BlackBord.png", 614, 568);
     // It squeezes twice every 2 s, to be noticed.
     auto squeeze = [this](float sx) { return engine::ScaleTo::create(0.2f, sx * horizontalFactor, verticalFactor); };
@@ -109,7 +108,7 @@ void Phase1_ClassDecorView::buildRoom() {
     addSprite("Phase1_cupbord.png", 946, 602);
     addSprite("Phase1_cupboardBasket.png", 934, 507);
     for (int k = 1; k <= 4; ++k)
-        addSprite(numbered("Phase1_CupboardBook", k), kCupboardBookAt[k - 1].x, kCupboardBookAt[k - 1].y);
+        addSprite(numberedFile("Phase1_CupboardBook", k), kCupboardBookAt[k - 1].x, kCupboardBookAt[k - 1].y);
     addSprite("Phase1_MainTable.png", 579, 336);
     addSprite("P1_TableChalk.png", 692, 407);
     desk_ = addSprite("Phase1_Bench1.png", 518, 226);
@@ -121,7 +120,7 @@ void Phase1_ClassDecorView::buildPanels() {
     addChild(mainPanel_, 10);
     addSprite("P1_DecorPannel.png", kPanelAt.x, kPanelAt.y, 0, mainPanel_);
     for (int d = 1; d <= kTopics; ++d)
-        topicButtons_[d - 1] = addSprite(numbered("P1_MainThumb", d), kTopicAt[d - 1].x, kTopicAt[d - 1].y, 0, mainPanel_);
+        topicButtons_[d - 1] = addSprite(numberedFile("P1_MainThumb", d), kTopicAt[d - 1].x, kTopicAt[d - 1].y, 0, mainPanel_);
 
     choicePanel_ = engine::Layer::create();
     choicePanel_->setPosition(kPanelAway, 0);
@@ -148,14 +147,14 @@ void Phase1_ClassDecorView::buildPopup() {
     popupClose_->setScale(0.7f * horizontalFactor, 0.7f * verticalFactor);
     addSprite("P1_BottomPannel.png", 530, 185, 0, popup_);
     for (int k = 1; k <= kGridLetters; ++k)
-        gridLetters_[k - 1] = addSprite(numbered("P1_Alphabet_", k), kGridAt[k - 1].x, kGridAt[k - 1].y, 0, popup_);
+        gridLetters_[k - 1] = addSprite(numberedFile("P1_Alphabet_", k), kGridAt[k - 1].x, kGridAt[k - 1].y, 0, popup_);
     for (int i = 0; i < 4; ++i) {
         gridLetters_[kMissing[i] - 1]->setOpacity(kDimmed);
         gridLetters_[kMissing[i] - 1]->setTag(kMissingTag[i]);
     }
     for (int k = 1; k <= kPuzzleLetters; ++k) {
         const Vec2 place = kGridAt[kLetterOf[k - 1] - 1];
-        puzzleLetters_[k - 1] = addSprite(numbered("P1_Alphabet_", kLetterOf[k - 1]), place.x, place.y, 0, popup_);
+        puzzleLetters_[k - 1] = addSprite(numberedFile("P1_Alphabet_", kLetterOf[k - 1]), place.x, place.y, 0, popup_);
         puzzleLetters_[k - 1]->setTag(k);
     }
 }
@@ -311,15 +310,15 @@ void Phase1_ClassDecorView::chooseStyle(Vec2 at) {
         Sprite* restyled = nullptr;
         if (topic == 3) {
             deskDone = 1;
-            desk_->setTexture(numbered("Phase1_Bench", j));
+            desk_->setTexture(numberedFile("Phase1_Bench", j));
             restyled = desk_;
         } else if (topic == 2) {
             floorDone = 1;
-            floor_->setTexture(numbered("Phase1_Floor", j));
+            floor_->setTexture(numberedFile("Phase1_Floor", j));
             restyled = floor_;
         } else if (topic == 1) {
             wallDone = 1;
-            wall_->setTexture(numbered("P1_Wall", j));
+            wall_->setTexture(numberedFile("P1_Wall", j));
             restyled = wall_;
         }
         if (restyled) particle_->showParticle(restyled->getPosition(), false, 0.2f);

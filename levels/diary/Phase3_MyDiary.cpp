@@ -58,7 +58,6 @@ constexpr uint8_t kDisabled = 150;
 constexpr const char* kClick = "general_click.mp3";
 constexpr const char* kPageTurn = "buttons.mp3";
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
 
 // A touch "hits" a sprite inside its bounding box; at scale 0 the box is empty and hits nothing.
 bool hits(const engine::Node* node, Vec2 at) { return node && node->getBoundingBox().containsPoint(at); }
@@ -109,7 +108,7 @@ void Phase3_MyDiary::buildCover() {
     cover_ = addSprite("Phase3_MyDiary_Diary_CutImage.png", kCentre.x, kCentre.y, 2);
     cover_->setPosition(raised);
     cover_->setColor(kFirstCoverColour);
-    pattern_ = addSprite(numbered("Phase3_MyDiary_SubPanel_Tool_2_", 1), kCentre.x, kCentre.y, 2);
+    pattern_ = addSprite(numberedFile("Phase3_MyDiary_SubPanel_Tool_2_", 1), kCentre.x, kCentre.y, 2);
     pattern_->setPosition(raised);
     pattern_->setVisible(false);
 
@@ -132,7 +131,7 @@ void Phase3_MyDiary::buildCover() {
 
 void Phase3_MyDiary::buildToolButtons() {
     for (int d = 1; d <= kTools; ++d) {
-        Sprite* tool = addSprite(numbered("Phase3_MyDiary_Panel_Tool_", d), kToolAt[d].x, kToolAt[d].y, 15);
+        Sprite* tool = addSprite(numberedFile("Phase3_MyDiary_Panel_Tool_", d), kToolAt[d].x, kToolAt[d].y, 15);
         tool->setScale(meanFactor);
         tools_[d] = tool;
         // Each cycle lasts 4.6 s; button d moves d seconds into it, so they take turns.
@@ -160,11 +159,11 @@ void Phase3_MyDiary::buildSubPanel() {
     for (int i = 1; i <= kChoices; ++i) {
         const Vec2 item = kItemPlace[i];
         frames_[i] = addSprite("Phase3_MyDiary_PanelButton.png", item.x, item.y, 0, subPanel_);
-        swatches_[i] = addSprite(numbered("Phase3_MyDiary_SubPanel_Tool_1_", 1), item.x, item.y, 0, subPanel_);
+        swatches_[i] = addSprite(numberedFile("Phase3_MyDiary_SubPanel_Tool_1_", 1), item.x, item.y, 0, subPanel_);
         swatches_[i]->setColor(kSwatch[i]);
-        thumbnails_[i] = addSprite(numbered("Phase3_MyDiary_SubPanel_Tool_2_", i), item.x, item.y, 0, subPanel_);
+        thumbnails_[i] = addSprite(numberedFile("Phase3_MyDiary_SubPanel_Tool_2_", i), item.x, item.y, 0, subPanel_);
         thumbnails_[i]->setColor(kSwatch[i]);
-        stickerChoices_[i] = addSprite(numbered("Phase3_MyDiary_SubPanel_Tool_3_", i), kStickerPlace[i].x, kStickerPlace[i].y, 0, subPanel_);
+        stickerChoices_[i] = addSprite(numberedFile("Phase3_MyDiary_SubPanel_Tool_3_", i), kStickerPlace[i].x, kStickerPlace[i].y, 0, subPanel_);
         frames_[i]->setScale(0);
         swatches_[i]->setScale(0);
         thumbnails_[i]->setScale(0);
@@ -278,13 +277,13 @@ void Phase3_MyDiary::touchChoices(Vec2 at) {
         } else if (hits(thumbnail, at) && thumbnail->getNumberOfRunningActions() == 0) {
             audio().playEffect(kClick);
             thumbnail->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 0.04f), engine::ScaleTo::create(0.3f, 0.05f)}));
-            pattern_->setTexture(numbered("Phase3_MyDiary_SubPanel_Tool_2_", i));
+            pattern_->setTexture(numberedFile("Phase3_MyDiary_SubPanel_Tool_2_", i));
             pattern_->setVisible(true);
         } else if (hits(choice, at) && choice->getNumberOfRunningActions() == 0) {
             audio().playEffect(kClick);
             ++stickerCount_;
             choice->runAction(engine::Sequence::create({engine::ScaleTo::create(0.3f, 0.3f), engine::ScaleTo::create(0.3f, 0.4f)}));
-            Sprite* added = Sprite::create(numbered("Phase3_MyDiary_SubPanel_Tool_3_", i));
+            Sprite* added = Sprite::create(numberedFile("Phase3_MyDiary_SubPanel_Tool_3_", i));
             added->setPosition(designPoint(kCentre.x, kCentre.y));
             added->setScale(1);
             addChild(added, 3, kStickerTagBase + stickerCount_);

@@ -7,7 +7,6 @@
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_service.h"
 #include "engine/core/random.h"
-#include "engine/fx/emitter.h"
 #include "engine/input/events.h"
 #include "levels/painting/BrushCanvas.h"
 #include "levels/painting/ColourPanel.h"
@@ -20,7 +19,7 @@ using engine::Vec2;
 using Choosers = ColourPanel::Choosers;
 
 namespace {
-constexpr Vec2 kToolAt[Phase4_Drawing::kTools] = {{222, 712}, {383, 712}, {544, 712}, {703, 712}, {858, 712}};
+constexpr std::array<Vec2, Phase4_Drawing::kTools> kToolAt = {{{222, 712}, {383, 712}, {544, 712}, {703, 712}, {858, 712}}};
 }  // namespace
 
 Phase4_Drawing::~Phase4_Drawing() = default;
@@ -37,34 +36,7 @@ bool Phase4_Drawing::init() {
     return true;
 }
 
-void Phase4_Drawing::buildLayout() {
-    back_ = addSprite("back.png", 49, 719, 100);
-    paper_ = addSprite("P4_bigWhiteBG.png", 512, 384);
-    canvas_ = BrushCanvas::create("dot.png", 0.5f);
-    addChild(canvas_, 0);
-    addSprite("Phase4_BackgroundFrameWhite.png", 512, 384);
-    frame_ = addSprite("Phase4_Background.png", 512, 384);
-    engine::Emitter* ambient = engine::Emitter::create("backgroundParticle.plist");
-    ambient->setPosition(designPoint(512, 384));
-    setDesignScale(ambient);
-    addChild(ambient, 0);
-    if (const std::string name = outlineName(); !name.empty()) outline_ = addSprite(name, 515, 394);
-    pencil_ = addSprite("Phase4_BGPencil.png", 971, 161);
-
-    panel_ = ColourPanel::create(horizontalFactor, verticalFactor);
-    addChild(panel_, 0);
-    panel_->slideIn(0.5f, 0.8f);
-
-    char toolName[32];
-    for (int k = 1; k <= kTools; ++k) {
-        std::snprintf(toolName, sizeof toolName, "P4_TopPannelItem%d.png", k);
-        tools_[size_t(k) - 1] = addSprite(toolName, kToolAt[k - 1].x, kToolAt[k - 1].y);
-    }
-
-    int n = 0;
-    for (const char* file : {"CV_TransparentBG.png", "DV_flash.png", "DV_photo_frame.png", "P4_CameraBG.png"})
-        cameraPictures_[size_t(n++)] = engine::PictureCache::instance().load(file);
-}
+void Phase4_Drawing::buildLayout() { buildSheet(kToolAt, outlineName(), true); }
 
 std::string Phase4_Drawing::outlineName() {
     char name[32] = "";
@@ -96,14 +68,6 @@ void Phase4_Drawing::praise() {
     }
 }
 
-// To 0.8 of the design scale in `half` seconds, back in as long, then a wait: the busy lock of
-// buttons and tools.
-void Phase4_Drawing::pulse(Sprite* sprite, float half, float thenWait) const {
-    sprite->runAction(engine::Sequence::create({engine::ScaleTo::create(half, 0.8f * horizontalFactor, 0.8f * verticalFactor),
-                                                engine::ScaleTo::create(half, horizontalFactor, verticalFactor),
-                                                engine::DelayTime::create(thenWait)}));
-}
-
 void Phase4_Drawing::showNextPrev() {
     if (mode == kBrush) panel_->showPage(Choosers::Brushes, colourPage);
     else if (mode == kBackground) panel_->showPage(Choosers::Tubes, colourPage);
@@ -130,30 +94,13 @@ void Phase4_Drawing::onTouchesBegan(const std::vector<Touch*>& touches, Event*) 
         // The steps below still see this touch.
     }
 
-    for (int k = 1; k <= kTools; ++k) {
-        Sprite* button = tool(k);
-        if (button->getNumberOfRunningActions() != 0 || !button->getBoundingBox().containsPoint(at)) continue;
-        pulse(button, 0.1f, 3.0f);
+    if (const int k = pressTool(at)) {
         mode = k;
-        engine::audio().playEffect("general_click.mp3");
         useTool(k);
-        break;
     }
 
     const Vec2 world = convertToWorldSpace(at);
-    Sprite* prev = panel_->prevButton();
-    Sprite* next = panel_->nextButton();
-    if (panel_->touches(prev, world) && prev->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(prev, 0.2f, 3.0f);
-        --colourPage;
-        showNextPrev();
-    } else if (panel_->touches(next, world) && next->getOpacity() == 255) {
-        engine::audio().playEffect("buttons.mp3");
-        pulse(next, 0.2f, 3.0f);
-        ++colourPage;
-        showNextPrev();
-    }
+    if (turnColourPage(world, colourPage)) showNextPrev();
 
     chooseColour(world);
 }

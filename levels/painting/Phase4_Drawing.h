@@ -12,17 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameLayer.h"
-#include "engine/render/picture.h"
-#include "engine/render/render_target.h"
+#include "levels/painting/PaintSheetLayer.h"
 
-namespace engine {
-class Emitter;
-}  // namespace engine
-class BrushCanvas;
-class ColourPanel;
-
-class Phase4_Drawing : public GameLayer {
+class Phase4_Drawing : public PaintSheetLayer {
 public:
     static engine::Scene* createScene() { return createSceneWithLayer<Phase4_Drawing>(); }
     static Phase4_Drawing* create() { return engine::Node::make<Phase4_Drawing>(); }
@@ -74,26 +66,12 @@ public:
         std::string cameraPhotoPath;
     };
     Progress progress() const;
-    static constexpr int kTools = 5;
-    engine::Sprite* tool(int k) const { return tools_[size_t(k) - 1]; }
-    engine::Sprite* backButton() const { return back_; }
-    engine::Sprite* paper() const { return paper_; }
-    engine::Sprite* outline() const { return outline_; }
-    engine::Sprite* framePicture() const { return frame_; }
-    engine::Sprite* pencil() const { return pencil_; }
-    BrushCanvas* canvas() const { return canvas_; }
-    ColourPanel* panel() const { return panel_; }
-    engine::Layer* cameraLayer() const { return cameraLayer_; }
-    engine::RenderTarget* cameraTarget() const { return cameraTarget_; }
-    engine::Sprite* photoFrame() const { return photoFrame_; }
-    engine::Sprite* photo() const { return photo_; }
 
 private:
     void buildLayout();
     void useTool(int k);
     void chooseColour(engine::Vec2 at);
     void praise();
-    void pulse(engine::Sprite* sprite, float half, float thenWait) const;
     // The capture of the camera is written (or failed): frame it a second later.
     void capturedPhoto(bool ok, const std::string& path);
     void framedPhotoWritten();
@@ -111,24 +89,6 @@ private:
     int selectedColour = 1;
     std::string cameraPhotoPath;
 
-    engine::Sprite* back_ = nullptr;
-    engine::Sprite* paper_ = nullptr;
-    BrushCanvas* canvas_ = nullptr;
-    engine::Sprite* frame_ = nullptr;  // also the back button's busy lock
-    engine::Sprite* outline_ = nullptr;  // none for a category that is neither letters nor numbers
-    engine::Sprite* pencil_ = nullptr;
-    ColourPanel* panel_ = nullptr;
-    std::array<engine::Sprite*, kTools> tools_{};
-
-    engine::Layer* cameraLayer_ = nullptr;
-    engine::RenderTarget* cameraTarget_ = nullptr;
-    engine::Sprite* backdrop_ = nullptr;
-    engine::Sprite* flash_ = nullptr;
-    engine::Sprite* photoFrame_ = nullptr;
-    engine::Sprite* photo_ = nullptr;
-    // The camera's pictures are kept from the start: emptying the picture cache before each
-    // photo and save then costs no decode on the frame that shows them.
-    std::array<engine::RefPtr<engine::Picture>, 4> cameraPictures_;
     // The capture is being decoded on a worker since it was written.
     bool photoDecoding_ = false;
     // Album copies report back only while the scene exists.

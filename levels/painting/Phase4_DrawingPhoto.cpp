@@ -20,66 +20,16 @@ using engine::Vec2;
 
 namespace {
 constexpr const char* kPhotoFile = "P4Photo.png";
-enum CameraPicture { kBackdrop, kFlash, kPhotoFramePicture, kCameraBackground };
-// The photo inside its frame, window points, and its scale.
-constexpr Vec2 kPhotoAt{513, 414};
-constexpr float kPhotoScaleX = 0.83f, kPhotoScaleY = 0.89f;
 }  // namespace
 
-void Phase4_Drawing::rt_reset() {
-    if (!cameraTarget_) return;
-    cameraTarget_->clear(0, 0, 0, 0);
-    // Emptied, it shows nothing: hidden, it no longer costs a window-sized blend every frame.
-    cameraTarget_->setVisible(false);
-}
+void Phase4_Drawing::rt_reset() { resetCameraTarget(); }
 
 void Phase4_Drawing::closed_cameraView() { cameraOpen = false; }
 
 void Phase4_Drawing::click_pic() {
     engine::audio().playEffect("btn_camera.mp3");
     cameraOpen = true;
-    // The last photo's layer and target have long left the view: they go, so that only one
-    // window-sized camera target is ever kept.
-    if (cameraLayer_) cameraLayer_->removeFromParent();
-    if (cameraTarget_) cameraTarget_->removeFromParent();
-    photo_ = nullptr;
-
-    cameraLayer_ = engine::Layer::create();
-    addChild(cameraLayer_, 0);
-    cameraTarget_ = engine::RenderTarget::create(1024, 768);
-    cameraTarget_->setPosition(512, 384);
-    addChild(cameraTarget_, 2);
-
-    // The capture: paper, painting, white frame, the ambient particles and the outline. The
-    // target itself stays out of its own picture.
-    BrushCanvas::snapshotInto(cameraTarget_, {this},
-                              {back_, frame_, pencil_, panel_, tools_[0], tools_[1], tools_[2], tools_[3], tools_[4],
-                               cameraTarget_});
-
-    backdrop_ = Sprite::createWithPicture(cameraPictures_[kBackdrop].get());
-    backdrop_->setPosition(designPoint(512, 384));
-    backdrop_->setScale(horizontalFactor, 7 * verticalFactor);
-    backdrop_->setVisible(false);
-    cameraLayer_->addChild(backdrop_, 0);
-    Sprite* shade = Sprite::createWithPicture(cameraPictures_[kFlash].get());
-    shade->setPosition(512, 384);
-    setDesignScale(shade);
-    shade->setColor(engine::Color3B::black());
-    shade->setOpacity(100);
-    cameraLayer_->addChild(shade, 99);
-    flash_ = Sprite::createWithPicture(cameraPictures_[kFlash].get());
-    flash_->setPosition(512, 384);
-    setDesignScale(flash_);
-    cameraLayer_->addChild(flash_, 10000000);
-    flash_->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.3f), engine::CallFunc::create([this] { rt_reset(); }), engine::Show::create(),
-         engine::FadeOut::create(1.0f), engine::DelayTime::create(0.2f), engine::Hide::create(),
-         engine::FadeIn::create(0)}));
-    photoFrame_ = Sprite::createWithPicture(cameraPictures_[kPhotoFramePicture].get());
-    photoFrame_->setPosition(designPoint(512, 384));
-    photoFrame_->setScale(0);
-    cameraLayer_->addChild(photoFrame_, 99);
-
+    openCamera();
     canvas_->saveSnapshot(cameraTarget_, kPhotoFile, [this](bool ok, const std::string& path) { capturedPhoto(ok, path); });
 }
 
@@ -111,47 +61,20 @@ void Phase4_Drawing::click_picSave(float) {
     photoDecoding_ = false;
     cache.emptyAll();
 
-    if (!cameraPhotoPath.empty()) {
-        Sprite* background = Sprite::createWithPicture(cameraPictures_[kCameraBackground].get());
-        background->setPosition(designPoint(512, 384));
-        setDesignScale(background);
-        photoFrame_->addChild(background, -1);
-        photo_ = captured ? Sprite::createWithPicture(captured.get()) : Sprite::create(cameraPhotoPath);
-        photo_->setPosition(440, 384);
-        photo_->setScale(0);
-        photoFrame_->addChild(photo_, -1);
-    }
+    Sprite* photo = nullptr;
+    if (!cameraPhotoPath.empty())
+        photo = captured ? Sprite::createWithPicture(captured.get()) : Sprite::create(cameraPhotoPath);
     cache.emptyAll();
     cache.dropUnused();
 
-    backdrop_->setVisible(true);
-    photoFrame_->setVisible(true);
-    engine::RenderTarget* framed = engine::RenderTarget::create(1024, 768);
-    photoFrame_->setScale(0.9f * horizontalFactor, 0.9f * verticalFactor);
-    photoFrame_->setPosition(512 * horizontalFactor, 384 * verticalFactor - 25);
-    if (photo_) {
-        photo_->setPosition(kPhotoAt);
-        photo_->setScale(kPhotoScaleX, kPhotoScaleY);
-    }
-    BrushCanvas::snapshotInto(framed, {backdrop_, photo_, photoFrame_});
-    backdrop_->setVisible(false);
-    photoFrame_->setVisible(false);
-    if (photo_) photo_->setVisible(false);
-
+    engine::RenderTarget* framed = frameCapture(photo, true);
     canvas_->saveSnapshot(framed, kPhotoFile, [this](bool, const std::string&) { framedPhotoWritten(); });
     // The cache was emptied: the chooser's pictures are decoded again before the child goes back.
     scheduleOnce(&Phase4_Drawing::preloadChooser, 0.5f);
 }
 
 void Phase4_Drawing::framedPhotoWritten() {
-    photoFrame_->setVisible(true);
-    photoFrame_->setScale(0.9f * horizontalFactor, 0.9f * verticalFactor);
-    photoFrame_->setPosition(designPoint(512, 384));
-    if (photo_) {
-        photo_->setVisible(true);
-        photo_->setPosition(kPhotoAt);
-        photo_->setScale(kPhotoScaleX, kPhotoScaleY);
-    }
+    showFramedPhoto();
     callSaveToAlbum();
 }
 

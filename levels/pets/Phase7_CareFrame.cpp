@@ -84,12 +84,7 @@ void Phase7_CareFrame::addDryerAir() {
 }
 
 Sprite* Phase7_CareFrame::addArrow(Vec2 at) {
-    Sprite* arrow = Sprite::create("commonHint_arrow.png");
-    arrow->setPosition(at);
-    arrow->setScale(0.5f * horizontalFactor, 0.5f * verticalFactor);
-    arrow->setRotation(30);
-    arrow->setVisible(false);
-    addChild(arrow, 11);
+    Sprite* arrow = GameLayer::addHintArrow(at, 11);
     arrows_.push_back(arrow);
     return arrow;
 }

@@ -50,7 +50,6 @@ constexpr Rect kMouthArea{496, 401, 100, 100};
 constexpr Vec2 kMouthArrowHigh{523, 424};
 constexpr Vec2 kMouthArrowLow{513, 404};
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 }  // namespace
 
 Phase7_CatView::Phase7_CatView() : Phase7_CareFrame(kCat) {}
@@ -58,7 +57,7 @@ Phase7_CatView::Phase7_CatView() : Phase7_CareFrame(kCat) {}
 void Phase7_CatView::buildLayout() {
     addSceneBase("Phase7_CatView_Bg.png");
     addPet("Phase7_Cat.png", {485, 407}, {508, 481}, "Phase7_Cat_CloseEye.png", {494, 493});
-    for (int d = 1; d <= kThreads; ++d) threads_.push_back(addTarget(numbered("Phase7_CatThread", d), kThreadAt[d - 1]));
+    for (int d = 1; d <= kThreads; ++d) threads_.push_back(addTarget(numberedFile("Phase7_CatThread", d), kThreadAt[d - 1]));
     for (int i = 1; i <= kWounds; ++i) {
         wounds_.wounds.push_back(addTarget("Phase7_CatInjury.png", kWoundAt[i - 1]));
         Sprite* cream = addSprite("Phase7_CatCream.png", kCreamAt[i - 1].x, kCreamAt[i - 1].y);
@@ -66,7 +65,7 @@ void Phase7_CatView::buildLayout() {
         wounds_.creams.push_back(cream);
     }
     for (int d = 1; d <= kDust; ++d) {
-        dust_.spots.push_back(addTarget(numbered("Phase7_CatDust", d), kDustAt[d - 1]));
+        dust_.spots.push_back(addTarget(numberedFile("Phase7_CatDust", d), kDustAt[d - 1]));
         dust_.flyTo.push_back(kDustFliesTo[d - 1]);
     }
 

@@ -39,7 +39,6 @@ constexpr Vec2 kPouringAt{720, 250};
 constexpr Rect kBowlArea{722, 251, 100, 100};
 constexpr Vec2 kBagPouringAt{771, 283};
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 }  // namespace
 
 Phase7_DogView::Phase7_DogView() : Phase7_CareFrame(kDog) {}
@@ -48,7 +47,7 @@ void Phase7_DogView::buildLayout() {
     addSceneBase("Phase7_DogView_Bg.png");
     addPet("Phase7_Dog.png", {514, 424}, {508, 434}, "Phase7_Dog_EyeClose.png", {515, 506});
     for (int i = 1; i <= kTears; ++i) {
-        tears_.push_back(addTarget(numbered("Phase7_Dog_Tear", i), kTearAt[i - 1]));
+        tears_.push_back(addTarget(numberedFile("Phase7_Dog_Tear", i), kTearAt[i - 1]));
         wounds_.wounds.push_back(addTarget("Phase7_DogInjury.png", kWoundAt[i - 1]));
         if (i == 2) wounds_.wounds.back().sprite->setFlippedX(true);
         Sprite* cream = addSprite("Phase7_CatCream.png", kWoundAt[i - 1].x, kWoundAt[i - 1].y);
@@ -56,7 +55,7 @@ void Phase7_DogView::buildLayout() {
         wounds_.creams.push_back(cream);
     }
     for (int d = 1; d <= kDust; ++d) {
-        dust_.spots.push_back(addTarget(numbered("Phase7_DogDust", d), kDustAt[d - 1]));
+        dust_.spots.push_back(addTarget(numberedFile("Phase7_DogDust", d), kDustAt[d - 1]));
         dust_.flyTo.push_back(kDustFliesTo[d - 1]);
     }
     addToolPanel("Phase7_DogTool", kToolHomes);

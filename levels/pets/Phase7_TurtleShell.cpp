@@ -16,7 +16,6 @@ constexpr Vec2 kThumbPlace[] = {{96, 604}, {95, 503}, {95, 413}, {90, 329}, {92,
 constexpr Vec2 kPiecePlace[] = {{669, 328}, {803, 413}, {628, 493}, {468, 349}, {420, 438}};
 constexpr Vec2 kLooseShellHome{797, 284};
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 }  // namespace
 
 Vec2 Phase7_TurtleView::thumbPlace(int k) const { return design(kThumbPlace[k - 1]); }
@@ -36,9 +35,9 @@ void Phase7_TurtleView::buildJigsaw() {
     addSprite("Phase7_JigsawPannel.png", 93, 406, 0, jigsaw_);
     addSprite("Phase7_JigsawCoverShadow.png", 588, 398, 0, jigsaw_);
     for (int k = 1; k <= kPieces; ++k) {
-        thumbs_[size_t(k)] = addSprite(numbered("Phase7_TurtleJigsawThumb", k), kThumbPlace[k - 1].x, kThumbPlace[k - 1].y, 0, jigsaw_);
+        thumbs_[size_t(k)] = addSprite(numberedFile("Phase7_TurtleJigsawThumb", k), kThumbPlace[k - 1].x, kThumbPlace[k - 1].y, 0, jigsaw_);
         thumbs_[size_t(k)]->setVisible(false);
-        pieces_[size_t(k)] = addSprite(numbered("Phase7_TurtleJigsawUse", k), kPiecePlace[k - 1].x, kPiecePlace[k - 1].y, 0, jigsaw_);
+        pieces_[size_t(k)] = addSprite(numberedFile("Phase7_TurtleJigsawUse", k), kPiecePlace[k - 1].x, kPiecePlace[k - 1].y, 0, jigsaw_);
     }
 }
 

@@ -36,7 +36,6 @@ constexpr std::array<Vec2, Phase7_CareFrame::kTools> kToolHomes = {{{86, 582}, {
 // A pulled thorn falls to this height.
 constexpr float kThornFallsTo = -100;
 
-std::string numbered(const char* stem, int k) { return stem + std::to_string(k) + ".png"; }
 }  // namespace
 
 Phase7_TurtleView::Phase7_TurtleView() : Phase7_CareFrame(kTurtle) {}
@@ -53,7 +52,7 @@ void Phase7_TurtleView::buildLayout() {
     wound_ = addTarget("Phase7_Turtle_Injury.png", kWoundAt);
     cream_ = addSprite("Phase7_CatCream.png", kWoundAt.x, kWoundAt.y);
     cream_->setScale(0);
-    for (int d = 1; d <= kDirt; ++d) dirt_.push_back(addTarget(numbered("Phase7_TurtleDirt_", d), kDirtAt[d - 1]));
+    for (int d = 1; d <= kDirt; ++d) dirt_.push_back(addTarget(numberedFile("Phase7_TurtleDirt_", d), kDirtAt[d - 1]));
     for (int i = 1; i <= kThorns; ++i) {
         thorns_.push_back(addTarget("Phase7_Thorn.png", kThornAt[i - 1]));
         if (i >= 2) thorns_.back().sprite->setFlippedX(true);

@@ -73,7 +73,6 @@ const char* const kVoice[] = {
 constexpr const char* kToolPick = "toolPick.mp3";
 constexpr const char* kFlyBack = "tool_fly_back.mp3";
 
-std::string numbered(const char* stem, int k, const char* tail = ".png") { return stem + std::to_string(k) + tail; }
 }  // namespace
 
 const Phase8_PlayGroundCleanup::RubStage Phase8_PlayGroundCleanup::kSweepFloor{
@@ -124,21 +123,21 @@ void Phase8_PlayGroundCleanup::buildLayout() {
     auto mess = [this](const std::string& file, Vec2 at, int z = 0) {
         return Target{addSprite(file, at.x, at.y, z), nullptr, designPoint(at.x, at.y)};
     };
-    for (int k = 1; k <= kFloorDirt; ++k) floorDirt_.push_back(mess(numbered("Phase8_FloorDirt", k), kFloorDirtAt[k - 1]));
+    for (int k = 1; k <= kFloorDirt; ++k) floorDirt_.push_back(mess(numberedFile("Phase8_FloorDirt", k), kFloorDirtAt[k - 1]));
     for (int k = 1; k <= kRides; ++k) {
-        Sprite* ride = Sprite::create(numbered("Phase8_BGObject", k));
+        Sprite* ride = Sprite::create(numberedFile("Phase8_BGObject", k));
         ride->setPosition(designPoint(kRideAt[k - 1].x, kRideAt[k - 1].y));
         ride->setScaleY(verticalFactor);
         addChild(ride, 0);
         rides_[k - 1] = ride;
     }
     fan_ = addSprite("Phase8_Fan.png", kFanAt.x, kFanAt.y);
-    for (int k = 1; k <= kLeaves; ++k) leaves_.push_back(mess(numbered("Phase8_Leaf", k), kLeafHome[k - 1]));
-    for (int k = 1; k <= kLitter; ++k) litter_.push_back(mess(numbered("Phase8_Dust", k), kLitterHome[k - 1]));
-    for (int k = 1; k <= kDents; ++k) dents_.push_back(mess(numbered("Phase8_Dent", k), kDentAt[k - 1]));
+    for (int k = 1; k <= kLeaves; ++k) leaves_.push_back(mess(numberedFile("Phase8_Leaf", k), kLeafHome[k - 1]));
+    for (int k = 1; k <= kLitter; ++k) litter_.push_back(mess(numberedFile("Phase8_Dust", k), kLitterHome[k - 1]));
+    for (int k = 1; k <= kDents; ++k) dents_.push_back(mess(numberedFile("Phase8_Dent", k), kDentAt[k - 1]));
     for (int k = 1; k <= kGrass; ++k) grass_.push_back(mess("Phase8_Grass.png", kGrassAt[k - 1], 1));
     for (int k = 1; k <= kRideDirt; ++k)
-        rideDirt_.push_back(mess(numbered("Phase8_BGObjectsDirt", k), kRideDirtAt[k - 1]));
+        rideDirt_.push_back(mess(numberedFile("Phase8_BGObjectsDirt", k), kRideDirtAt[k - 1]));
 
     // Only ever drawn into the dirt layer, to paint the grime over the whole screen.
     screenDirt_ = addSprite("Phase8_ScreenDirt.png", kCentre.x, kCentre.y);
@@ -154,7 +153,7 @@ void Phase8_PlayGroundCleanup::buildLayout() {
     dustbinFront_ = addSprite("Phase1_FoodDustbin2.png", kDustbinAt.x, kDustbinAt.y, 6);
     dustbinFront_->setPosition(dustbinFront_->getPosition() + right);
     for (int k = 1; k <= kTools; ++k) {
-        tools_[k - 1] = addSprite(numbered("Phase8_Tool", k), kToolHome[k - 1].x, kToolHome[k - 1].y, 11);
+        tools_[k - 1] = addSprite(numberedFile("Phase8_Tool", k), kToolHome[k - 1].x, kToolHome[k - 1].y, 11);
         tools_[k - 1]->setPosition(offScreen(toolHome(k)));
     }
 
@@ -178,15 +177,7 @@ void Phase8_PlayGroundCleanup::buildLayout() {
     for (int k = 1; k <= kScrubPoints; ++k) scrubPoints_[k - 1] = designPoint(kScrubPointAt[k - 1].x, kScrubPointAt[k - 1].y);
 }
 
-Sprite* Phase8_PlayGroundCleanup::addArrow(Vec2 at) {
-    Sprite* arrow = Sprite::create("commonHint_arrow.png");
-    arrow->setPosition(at);
-    arrow->setScale(0.5f * horizontalFactor, 0.5f * verticalFactor);
-    arrow->setRotation(30);
-    arrow->setVisible(false);
-    addChild(arrow, 11);
-    return arrow;
-}
+Sprite* Phase8_PlayGroundCleanup::addArrow(Vec2 at) { return addHintArrow(at, 11); }
 
 void Phase8_PlayGroundCleanup::startWind() {
     wind_->runAction(engine::RepeatForever::create(

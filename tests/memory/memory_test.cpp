@@ -40,10 +40,9 @@ protected:
         ASSERT_NE(build, nullptr);
         content = fs::path(build) / "content";
         if (!fs::is_directory(content)) GTEST_SKIP() << "no generated content in " << content;
-        // The process id keeps runs of other build folders on this machine out of this one's files.
         folder = fs::path(::testing::TempDir()) /
-                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                  "-" + std::to_string(::getpid()));
+                 ("tandelo-memory-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                  std::to_string(::getpid()));  // suites of other checkouts may run the same test at once
         fs::remove_all(folder);
         fs::create_directories(folder);
     }

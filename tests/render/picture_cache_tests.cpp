@@ -1,6 +1,10 @@
 // The picture cache: one picture per full path, the placeholder for missing or broken files,
 // and emptying without pulling pictures away from their holders.
+#include <chrono>
+#include <filesystem>
+
 #include "engine/core/log.h"
+#include "engine/render/picture_preloader.h"
 #include "tests/render/picture_test_util.h"
 
 namespace {
@@ -125,6 +129,41 @@ TEST_F(PictureCacheTest, SamePathGivesSamePictureUntilEmptied) {
     ASSERT_TRUE(byName->image().valid());
     EXPECT_EQ(byName->image().at(0, 0)[0], 100);
     EXPECT_TRUE(engine::log::problems().empty());
+}
+
+// The game writes its photos and drawings again under the same names in the writable folder
+// (a temporary file renamed into place); the next load must show the new picture.
+TEST_F(PictureCacheTest, AWritableFileWrittenAgainIsReadAnewByLoadsAndPreloads) {
+    const std::string photo = writable + "/photo.png";
+    const auto writeAgain = [&](uint8_t red) {
+        addPicture(photo + ".tmp", red);
+        std::filesystem::rename(photo + ".tmp", photo);
+    };
+    writeAgain(10);
+    RefPtr<Picture> first = cache.load("photo.png");
+    EXPECT_EQ(cache.load(photo), first) << "unchanged: the cached picture";
+
+    writeAgain(20);
+    EXPECT_EQ(cache.find(photo), nullptr);
+    RefPtr<Picture> second = cache.load(photo);
+    EXPECT_EQ(second->image().at(0, 0)[0], 20);
+    EXPECT_EQ(first->image().at(0, 0)[0], 10) << "a holder keeps what it had";
+
+    // A preload reads the new version; one asked for before a write is not served after it.
+    writeAgain(30);
+    cache.preloadAsync({"photo.png"});
+    ASSERT_TRUE(engine::detail::PicturePreloader::instance().waitUntilIdle(std::chrono::seconds(10)));
+    writeAgain(40);
+    EXPECT_EQ(cache.load(photo)->image().at(0, 0)[0], 40);
+
+    // A missing file's placeholder gives way once the file is there.
+    const std::string later = writable + "/later.png";
+    EXPECT_TRUE(cache.load(later)->isPlaceholder());
+    addPicture(later, 50);
+    EXPECT_FALSE(cache.load(later)->isPlaceholder());
+    size_t errorLines = 0;
+    for (const engine::log::Entry& entry : engine::log::problems()) errorLines += entry.level == engine::log::Level::Error;
+    EXPECT_EQ(errorLines, 1u) << "only the missing file's line";
 }
 
 TEST_F(PictureCacheTest, DropUnusedKeepsOnlyHeldPicturesAndPlaceholders) {
