@@ -15,6 +15,8 @@ packages=(
   libcairo2-dev espeak-ng lame sox fonts-dejavu-core fonts-liberation2 fonts-symbola
   file desktop-file-utils appstream default-jdk-headless
 )
+# Fuzzing (tools/fuzz.sh) needs clang and its fuzzer runtime; other builds do not wait for them.
+[ "${TANDELO_FUZZ:-}" = 1 ] && packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the whole test suite in its own build with AddressSanitizer and UndefinedBehaviorSanitizer.
-# Extra arguments go to ctest (for example -R levels_pets); TANDELO_JOBS caps build and test jobs.
+# Runs the whole test suite in its own build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# short monkey soaks of every level among the tests, then each fuzz target briefly.
+# Extra arguments go to ctest (for example -R levels_pets) and leave the fuzzing out;
+# TANDELO_JOBS caps build and test jobs.
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$top/tools/setup.sh" build-test -DCMAKE_BUILD_TYPE=Debug -DTANDELO_SANITIZE=ON -DTANDELO_BENCH=OFF
@@ -16,4 +18,11 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 # Tests run side by side: two rasteriser threads per GL context keep the machine from thrashing.
 export LP_NUM_THREADS="${LP_NUM_THREADS:-2}"
 cd "$top/build-test"
-ctest --output-on-failure --parallel "${TANDELO_JOBS:-$(nproc)}" --timeout 600 "$@"
+status=0
+ctest --output-on-failure --parallel "${TANDELO_JOBS:-$(nproc)}" --timeout 600 "$@" || status=$?
+# The whole suite (no ctest arguments) also fuzzes every loader briefly (tools/fuzz.sh).
+fuzz_seconds="${TANDELO_FUZZ_SECONDS:-30}"
+if [ $# -eq 0 ] && [ "$fuzz_seconds" != 0 ]; then
+  "$top/tools/fuzz.sh" "$fuzz_seconds" || status=1
+fi
+exit "$status"

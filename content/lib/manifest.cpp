@@ -1,6 +1,7 @@
 #include "content/lib/manifest.h"
 
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <map>
 #include <set>
@@ -220,8 +221,12 @@ void addDocument(Manifest& into, const std::string& scene, const json& doc) {
             bool ranged = raw.contains("range");
             if (ranged) {
                 const json& r = raw["range"];
-                if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer() ||
-                    r[0].get<int>() > r[1].get<int>() || r[1].get<int>() - r[0].get<int>() > 500) {
+                // Compared as 64-bit numbers: ends beyond int, or far apart, must not wrap.
+                const auto inInt = [](const json& v) {
+                    return v.is_number_integer() && v.get<int64_t>() >= INT_MIN && v.get<int64_t>() <= INT_MAX;
+                };
+                if (!r.is_array() || r.size() != 2 || !inInt(r[0]) || !inInt(r[1]) ||
+                    r[0].get<int64_t>() > r[1].get<int64_t>() || r[1].get<int64_t>() - r[0].get<int64_t>() > 500) {
                     fail(where, "\"range\" must be [first, last] with first <= last");
                     continue;
                 }

@@ -41,6 +41,12 @@ bool readableFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec) && std::ifstream(path, std::ios::binary).is_open();
 }
 
+// What a missing sound is reported under: its path, or its name when it has none (a name that
+// leaves the folders), so that each logs one line per run however often it is played.
+std::string reportKey(const std::string& file, const std::string& path) {
+    return path.empty() ? "sound:" + file : path;
+}
+
 // Rounds to six decimals so that 0.3f shows as 0.3 in dumps.
 double tidy(float value) { return std::round(double(value) * 1e6) / 1e6; }
 
@@ -61,7 +67,9 @@ unsigned AudioService::playEffect(const std::string& file, bool loop, float pitc
     request.pitch = pitch;
     request.pan = std::isnan(pan) ? 0.f : std::clamp(pan, -1.f, 1.f);
     request.gain = clampUnit(gain);
-    if (!request.found) log::error("sound effect not found or unreadable: " + file + " (" + request.path + ")");
+    if (!request.found)
+        log::fileError(reportKey(file, request.path),
+                       "sound effect not found or unreadable: " + file + " (" + request.path + ")");
     startEffect(id, request);
     return id;
 }
@@ -82,7 +90,9 @@ void AudioService::playBackgroundMusic(const std::string& file, bool loop) {
     request.path = resolver() ? resolver()(file) : file;
     request.found = readableFile(request.path);
     request.loop = loop;
-    if (!request.found) log::error("background music not found or unreadable: " + file + " (" + request.path + ")");
+    if (!request.found)
+        log::fileError(reportKey(file, request.path),
+                       "background music not found or unreadable: " + file + " (" + request.path + ")");
     startMusic(request);
 }
 

@@ -4,33 +4,37 @@
 #include <utility>
 
 #include "engine/audio/mp3_duration.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
 RecordingAudio::RecordingAudio(Clock clock) : clock_(std::move(clock)) {}
 
-RecordingAudio::Voice RecordingAudio::makeVoice(const Request& request) {
+RecordingAudio::Voice RecordingAudio::makeVoice(const Request& request, const char* kind) {
     Voice voice;
     voice.file = request.file;
     voice.path = request.path;
     voice.found = request.found;
     voice.loop = request.loop;
     voice.time = now();
-    if (voice.found && !voice.loop) {
-        auto cached = durations_.find(voice.path);
-        if (cached != durations_.end()) {
-            voice.duration = cached->second;
-        } else {
-            voice.duration = mp3DurationSeconds(voice.path);
-            if (voice.duration >= 0) durations_.emplace(voice.path, voice.duration);
-        }
+    if (!voice.found) return voice;
+    // Each file is decoded once, as the desktop's mixer would decode it: a file it could not
+    // play logs its line here too, and sounds nothing.
+    auto checked = checks_.find(voice.path);
+    if (checked == checks_.end()) {
+        checked = checks_.emplace(voice.path, decodeMp3(voice.path)).first;
+        if (!checked->second.ok)
+            log::fileError(voice.path, std::string(kind) + " cannot be decoded: " + voice.file + " (" +
+                                           checked->second.error + ")");
     }
+    voice.found = checked->second.ok;
+    if (voice.found && !voice.loop) voice.duration = checked->second.seconds;
     return voice;
 }
 
 void RecordingAudio::startEffect(unsigned id, const Request& request) {
     Effect effect;
-    static_cast<Voice&>(effect) = makeVoice(request);
+    static_cast<Voice&>(effect) = makeVoice(request, "sound effect");
     effect.id = id;
     effect.pitch = request.pitch;
     effect.pan = request.pan;
@@ -38,7 +42,7 @@ void RecordingAudio::startEffect(unsigned id, const Request& request) {
     effects_.push_back(std::move(effect));
 }
 
-void RecordingAudio::startMusic(const Request& request) { music_ = makeVoice(request); }
+void RecordingAudio::startMusic(const Request& request) { music_ = makeVoice(request, "background music"); }
 
 const RecordingAudio::Effect* RecordingAudio::effect(unsigned id) const {
     auto it = std::lower_bound(effects_.begin(), effects_.end(), id,

@@ -2,15 +2,16 @@
 // The back end used headless and in tests: plays nothing and keeps everything it was asked to
 // do, timed by a clock the owner supplies (the frame time), so dumps and tests can read it.
 //
-// Without a decoder it still knows when a one-shot sound ends: the length of an MP3 is read from
-// its headers. A sound whose length cannot be read counts as playing until it is stopped.
-// Paused time does not count towards the length.
+// It decodes each sound file once with libmpg123, the decoder the desktop's mixer uses: a file
+// that cannot be decoded logs one line and sounds nothing, as on the desktop, and a one-shot
+// sound ends after its decoded length. Paused time does not count towards the length.
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_service.h"
+#include "engine/audio/mp3_duration.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ public:
     struct Voice {
         std::string file;       // as the game named it
         std::string path;       // as resolved
-        bool found = false;     // false: missing or unreadable, nothing sounded
+        bool found = false;     // false: missing, unreadable or not decodable; nothing sounded
         bool loop = false;
         double time = 0;        // clock time when it started
         double duration = -1;   // seconds; negative when unknown
@@ -73,7 +74,8 @@ protected:
     void applyEffectsVolume() override {}  // effective volumes are computed when read
 
 private:
-    Voice makeVoice(const Request& request);
+    // `kind` names the sound in its line: "sound effect" or "background music".
+    Voice makeVoice(const Request& request, const char* kind);
     Effect* findEffect(unsigned id);
     void pause(Voice& voice);
     void resume(Voice& voice);
@@ -81,7 +83,7 @@ private:
     Clock clock_;
     std::vector<Effect> effects_;  // ids ascending: the id counter only grows
     Voice music_;
-    std::unordered_map<std::string, double> durations_;  // by path, files read successfully
+    std::unordered_map<std::string, Mp3Check> checks_;  // by path: each file is decoded once
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/mp3_duration.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -82,7 +83,8 @@ Mix_Chunk* SdlMixerAudio::chunkFor(const Request& request) {
     Mix_Chunk* chunk = ahead_->take(request.path, ahead) && ahead.ok ? ahead.value.release() : nullptr;
     if (!chunk) chunk = Mix_LoadWAV(request.path.c_str());
     if (!chunk) {
-        log::error("sound effect cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
+        log::fileError(request.path,
+                       "sound effect cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
         return nullptr;
     }
     chunks_.emplace(request.path, Cached{chunk, ++uses_});
@@ -245,9 +247,16 @@ void SdlMixerAudio::freeMusic() {
 void SdlMixerAudio::startMusic(const Request& request) {
     freeMusic();
     if (!request.found) return;
+    // The mixer picks its decoder by the file's extension here and would play past junk at the
+    // start; effects are taken only by their first bytes, and music is held to the same rule.
+    if (!startsLikeMp3(request.path)) {
+        log::fileError(request.path, "background music cannot be decoded: " + request.file + " (not an MP3 file)");
+        return;
+    }
     music_ = Mix_LoadMUS(request.path.c_str());
     if (!music_) {
-        log::error("background music cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
+        log::fileError(request.path,
+                       "background music cannot be decoded: " + request.file + " (" + Mix_GetError() + ")");
         return;
     }
     applyMusicVolume();

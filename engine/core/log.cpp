@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -11,6 +12,10 @@ namespace {
 std::vector<Entry>& store() {
     static std::vector<Entry> entries;
     return entries;
+}
+std::unordered_set<std::string>& reportedFiles() {
+    static std::unordered_set<std::string> files;
+    return files;
 }
 bool quiet = false;
 const char* label(Level level) {
@@ -39,8 +44,21 @@ void write(Level level, const std::string& message) {
 #endif
 }
 
+void fileError(const std::string& file, const std::string& message) {
+    if (reportedFiles().insert(file).second) error(message);
+}
+
+void fileUsable(const std::string& file) {
+    if (!reportedFiles().empty()) reportedFiles().erase(file);
+}
+
+bool fileReported(const std::string& file) { return reportedFiles().count(file) > 0; }
+
 const std::vector<Entry>& problems() { return store(); }
-void clearProblems() { store().clear(); }
+void clearProblems() {
+    store().clear();
+    reportedFiles().clear();
+}
 void setQuiet(bool q) { quiet = q; }
 
 }  // namespace engine::log

@@ -18,13 +18,16 @@ bool Emitter::init() {
     const uint32_t seed = engine::random::engine()();
     EmitterConfig config;
     std::string error;
+    // One line per broken file and run, however many scenes and emitters use it.
+    const std::string path = paths::resolve(file_);
     if (EmitterCache::instance().load(file_, config, error)) {
+        log::fileUsable(path);
         loaded_ = true;
         if (!config.textureFileName.empty()) picture_ = PictureCache::instance().load(config.textureFileName);
         blend_ = config.blendAdditive ? BlendFunc::additive() : BlendFunc::premultiplied();
         system_ = ParticleSystem(std::move(config), seed);
     } else {
-        log::error(error);
+        log::fileError(path, error);
     }
     scheduleUpdate();
     return true;

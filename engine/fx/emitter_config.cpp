@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include <pugixml.hpp>
 
@@ -166,6 +167,15 @@ size_t lineOfOffset(const char* data, size_t size, ptrdiff_t offset) {
 }  // namespace
 
 bool parseEmitterConfig(const char* data, size_t size, EmitterConfig& out, std::string& error) {
+    // The XML parser skips text before the first element; a file that does not start with
+    // markup is some other kind of file.
+    std::string_view start(data, size);
+    if (start.substr(0, 3) == "\xEF\xBB\xBF") start.remove_prefix(3);
+    const size_t first = start.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && start[first] != '<') {
+        error = "not an XML file";
+        return false;
+    }
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_utf8);
     if (!parsed) {

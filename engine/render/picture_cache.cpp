@@ -37,14 +37,16 @@ Image placeholderImage() {
 }
 
 // The picture for a decode's outcome. A failure is cached like a real picture (as the
-// placeholder), so its error is logged once per path.
+// placeholder); its line is written once per path and run, even when the cache lets go of the
+// placeholder and the file is read again.
 RefPtr<Picture> pictureFrom(detail::DecodedPicture& decoded) {
     if (decoded.ok) {
+        log::fileUsable(decoded.fullPath);
         RefPtr<Picture> picture = Picture::fromImage(std::move(decoded.image), decoded.fullPath);
         picture->markReadFromFile();
         return picture;
     }
-    log::error("picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
+    log::fileError(decoded.fullPath, "picture '" + decoded.name + "' (" + decoded.fullPath + "): " + decoded.error);
     return Picture::fromImage(placeholderImage(), decoded.fullPath, true);
 }
 

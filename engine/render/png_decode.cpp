@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/render/picture.h"
 
@@ -21,6 +22,7 @@ struct Reader {
     size_t size;
     size_t offset = 0;
     char message[256] = {};
+    char warning[256] = {};  // the first warning: libpng often explains an error in one
 };
 
 void onError(png_structp png, png_const_charp message) {
@@ -29,7 +31,23 @@ void onError(png_structp png, png_const_charp message) {
     png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+void onWarning(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+    if (!reader->warning[0]) std::snprintf(reader->warning, sizeof reader->warning, "%s", message);
+}
+
+uint32_t bigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The size the header declares, checked before libpng sees it, so that a picture over the limit
+// says so (libpng only calls its header invalid). "" when the size is within the limit.
+std::string sizeOverLimit(const uint8_t* data, size_t size) {
+    // Signature (8), then the IHDR chunk: length (4), type (4), width (4), height (4).
+    if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return "";
+    const uint32_t width = bigEndian32(data + 16), height = bigEndian32(data + 20);
+    if (width <= kMaxSide && height <= kMaxSide) return "";
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels, over the limit of " +
+           std::to_string(kMaxSide) + " pixels a side";
+}
 
 void onRead(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
@@ -99,11 +117,17 @@ bool decodeMemory(const uint8_t* data, size_t size, Image& out, std::string& err
         error = "not a PNG file";
         return false;
     }
+    if (const std::string over = sizeOverLimit(data, size); !over.empty()) {
+        error = over;
+        return false;
+    }
     Reader reader{data, size};
     std::vector<png_bytep> rows;
     Image image;
     if (!decodeInto(reader, image, rows)) {
         error = std::string("broken PNG: ") + reader.message;
+        if (reader.warning[0] && std::strcmp(reader.warning, reader.message) != 0)
+            error += std::string(" (") + reader.warning + ")";
         return false;
     }
     premultiply(image.pixels);

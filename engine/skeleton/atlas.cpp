@@ -68,6 +68,16 @@ int Atlas::find(std::string_view name) const {
 }
 
 bool Atlas::parse(std::string_view text, Atlas& out, std::string& error) {
+    // A text atlas holds no control characters but tabs and line ends: anything else means the
+    // file is of another kind (and would end up in page and region names).
+    size_t lineNumber = 1;
+    for (const char c : text) {
+        if (c == '\n') ++lineNumber;
+        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) {
+            error = "line " + std::to_string(lineNumber) + ": a control character: not a text atlas";
+            return false;
+        }
+    }
     const std::vector<Line> lines = splitLines(text);
     Atlas atlas;
     std::unordered_set<std::string> names;

@@ -20,9 +20,12 @@ Skeleton::Skeleton(std::string jsonFile, std::string atlasFile, float scale)
 bool Skeleton::init() {
     std::string error;
     data_ = SkeletonCache::instance().load(jsonFile_, atlasFile_, loadScale_, error);
+    // The pair is the file reported: one line per run however many nodes show it.
+    const std::string files = paths::resolve(jsonFile_) + " with " + paths::resolve(atlasFile_);
     if (!data_) {
-        log::error(error);
+        log::fileError(files, error);
     } else {
+        log::fileUsable(files);
         pose_ = SkeletonPose(data_);
         state_ = AnimationState(data_.get());
         for (const AtlasPage& page : data_->atlas.pages()) pages_.push_back(PictureCache::instance().load(page.file));
@@ -39,7 +42,9 @@ bool Skeleton::checkTrack(int track, const char* call) const {
 }
 
 void Skeleton::unknownAnimation(const std::string& name) const {
-    log::warning("skeleton \"" + jsonFile_ + "\": no animation \"" + name + "\"" + (data_ ? "" : " (skeleton not loaded)"));
+    // A skeleton that did not load has no animations; its one line said why.
+    if (!data_) return;
+    log::warning("skeleton \"" + jsonFile_ + "\": no animation \"" + name + "\"");
 }
 
 bool Skeleton::setAnimation(int track, const std::string& name, bool loop) {

@@ -4,7 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -72,6 +74,36 @@ std::vector<std::string>& fallbackChain() {
     return chain;
 }
 
+uint32_t bigEndian(const unsigned char* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+    return v;
+}
+
+// FreeType opens a TrueType or OpenType file cut short, or with a table directory that says more
+// than the file holds, and then fails glyph by glyph without a word. The directory is checked
+// against the file's size first: "" when every table lies inside the file.
+std::string damagedTables(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[12] = {};
+    if (ec || !in.read(reinterpret_cast<char*>(header), sizeof header)) return "";
+    if (std::memcmp(header, "ttcf", 4) == 0) return "";  // a collection: FreeType checks the face it opens
+    const uint32_t tables = bigEndian(header + 4, 2);
+    if (12 + 16 * uintmax_t(tables) > size) return "its table directory lists more tables than the file holds";
+    std::vector<unsigned char> directory(16 * size_t(tables));
+    if (!in.read(reinterpret_cast<char*>(directory.data()), std::streamsize(directory.size()))) return "";
+    for (uint32_t i = 0; i < tables; ++i) {
+        const unsigned char* entry = &directory[16 * size_t(i)];
+        const uintmax_t offset = bigEndian(entry + 8, 4), length = bigEndian(entry + 12, 4);
+        if (offset + length > size)
+            return "cut short: its table '" + std::string(reinterpret_cast<const char*>(entry), 4) +
+                   "' ends past the end of the file";
+    }
+    return "";
+}
+
 }  // namespace
 
 const std::string& Font::fallbackPath() {
@@ -101,6 +133,11 @@ std::unique_ptr<Font> Font::open(const std::string& path, float size, std::strin
     if (!FT_IS_SCALABLE(face) || FT_Set_Char_Size(face, 0, sizeKey(size), 72, 72) != 0) {
         FT_Done_Face(face);
         error = "not a scalable font";
+        return nullptr;
+    }
+    if (const std::string damage = damagedTables(path); !damage.empty()) {
+        FT_Done_Face(face);
+        error = "damaged: " + damage;
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/log.h"
@@ -12,12 +13,13 @@ namespace engine {
 namespace {
 
 // A recording back end with a clock the test moves, sound names resolved in a temporary folder
-// holding "click.mp3" and "theme.mp3" (present, but not real MP3: their length is unknown).
+// holding "click.mp3" and "theme.mp3", 20-second tones (longer than any test's clock).
 class RecordingAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.writeGarbage("click.mp3");
-        folder.writeGarbage("theme.mp3");
+        if (!test::haveLame()) GTEST_SKIP() << "lame is not installed";
+        ASSERT_FALSE(folder.writeMp3Tone("click.mp3", 20).empty());
+        std::filesystem::copy_file(folder.file("click.mp3"), folder.file("theme.mp3"));
         setAudioPathResolver([this](const std::string& name) { return folder.file(name); });
         log::clearProblems();
         log::setQuiet(true);
@@ -150,9 +152,8 @@ TEST_F(RecordingAudioTest, JsonView) {
     EXPECT_EQ(audio.toJson(), expected) << audio.toJson().dump(1);
 }
 
-// One-shot sounds end after their length, which is read from the MP3; paused time does not count.
+// One-shot sounds end after their decoded length; paused time does not count.
 TEST_F(RecordingAudioTest, OneShotEffectsEndAfterTheirLength) {
-    if (!test::haveLame()) GTEST_SKIP() << "lame is not installed";
     ASSERT_FALSE(folder.writeMp3Tone("half.mp3", 0.5).empty());
 
     now = 1;

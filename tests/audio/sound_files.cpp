@@ -96,4 +96,9 @@ std::string SoundFolder::writeGarbage(const std::string& name) const {
     return file(name);
 }
 
+std::string SoundFolder::writeBytes(const std::string& name, const std::string& bytes) const {
+    std::ofstream(file(name), std::ios::binary) << bytes;
+    return file(name);
+}
+
 }  // namespace engine::test

@@ -18,6 +18,8 @@ public:
     std::string writeMp3Tone(const std::string& name, double seconds) const;
     // Writes bytes that no decoder accepts.
     std::string writeGarbage(const std::string& name) const;
+    // Writes exactly these bytes.
+    std::string writeBytes(const std::string& name, const std::string& bytes) const;
 
 private:
     std::filesystem::path path_;

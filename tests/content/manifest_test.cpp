@@ -77,6 +77,9 @@ TEST(ContentManifest, ReportsFaultyDocuments) {
         {"range without %d", {{"a", R"({"scene": "a", "pictures": [{"file": "x.png", "range": [1, 2], )" + picture + "}]}"}}, "exactly one %d"},
         {"%d without range", {{"a", R"({"scene": "a", "pictures": [{"file": "x%d.png", )" + picture + "}]}"}}, "needs a \"range\""},
         {"backwards range", {{"a", R"({"scene": "a", "pictures": [{"file": "x%d.png", "range": [3, 1], )" + picture + "}]}"}}, "first <= last"},
+        // Ends far apart or beyond int are refused, not subtracted or counted through.
+        {"range across all of int", {{"a", R"({"scene": "a", "pictures": [{"file": "x%d.png", "range": [-2147483648, 2147483647], )" + picture + "}]}"}}, "first <= last"},
+        {"range beyond int", {{"a", R"({"scene": "a", "pictures": [{"file": "x%d.png", "range": [4294967296, 4294967297], )" + picture + "}]}"}}, "first <= last"},
         {"zero size", {{"a", R"({"scene": "a", "pictures": [{"file": "x.png", "size": [0, 10], "kind": "prop", "shape": "rect"}]})"}}, "\"size\""},
         {"unknown kind", {{"a", R"({"scene": "a", "pictures": [{"file": "x.png", "size": [1, 1], "kind": "blob", "shape": "rect"}]})"}}, "\"kind\""},
         {"bad colour", {{"a", R"({"scene": "a", "pictures": [{"file": "x.png", "colors": ["red"], )" + picture + "}]}"}}, "\"colors\""},

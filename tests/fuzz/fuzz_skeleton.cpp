@@ -1,6 +1,8 @@
-// libFuzzer target: skeleton JSON, against the test fixture's atlas. Accepted skeletons are
-// posed through every animation at a few times, with queued tracks, so faults in the runtime
-// show up as well as in the parser.
+// libFuzzer target: skeletons. The input is an atlas followed by a skeleton JSON, which starts at
+// the first '{' (the corpus pairs the generated content's files so; atlases use no braces); an
+// input that starts with '{' is JSON alone, read against the test fixture's atlas. Accepted skeletons are posed through every
+// animation at a few times, with queued tracks, so faults in the runtime show up as well as in
+// the parsers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,17 +13,21 @@
 #include "tests/skeleton/fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const engine::Atlas atlas = [] {
+    static const engine::Atlas fixtureAtlas = [] {
         engine::Atlas a;
         std::string error;
         engine::Atlas::parse(fixture::kAtlas, a, error);
         return a;
     }();
-    auto skeleton = std::make_shared<engine::SkeletonData>();
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    engine::Atlas atlas = fixtureAtlas;
     std::string error;
-    if (!engine::SkeletonData::parse(std::string_view(reinterpret_cast<const char*>(data), size), atlas, 1.5f,
-                                     *skeleton, error))
-        return 0;
+    if (const size_t brace = input.find('{'); brace != 0 && brace != std::string_view::npos) {
+        if (!engine::Atlas::parse(input.substr(0, brace), atlas, error)) return 0;
+        input.remove_prefix(brace);
+    }
+    auto skeleton = std::make_shared<engine::SkeletonData>();
+    if (!engine::SkeletonData::parse(input, std::move(atlas), 1.5f, *skeleton, error)) return 0;
     engine::SkeletonPose pose(skeleton);
     engine::AnimationState state(skeleton.get());
     for (const engine::Animation& a : skeleton->animations) {

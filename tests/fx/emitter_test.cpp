@@ -141,6 +141,8 @@ TEST_F(EmitterNode, BadFilesLogOneLineAndGiveAnEmitterThatNeverEmits) {
         EXPECT_EQ(e->getParticleCount(), 0u);
         EXPECT_TRUE(draw().calls.empty());
         EXPECT_EQ(log::problems().size(), 1u);  // nothing more is logged frame after frame
+        EXPECT_FALSE(add(c.file)->isLoaded());
+        EXPECT_EQ(log::problems().size(), 1u) << "another emitter of the same file adds no line";
     }
 }
 

@@ -64,6 +64,8 @@ TEST(EmitterConfig, BadFilesSayWhatIsWrong) {
         {"", "not well-formed XML"},
         {"<plist><dict><key>maxParticles</key><integer>5</integer></dict>", "not well-formed XML"},
         {"<dict></dict>", "expected <plist>"},
+        // The XML parser would skip text before the first element.
+        {"\x7f" "ELF<plist><dict></dict></plist>", "not an XML file"},
         {"<plist><array/></plist>", "one <dict>"},
         {plist("<key>particleLifespan</key><real>1</real>"), "\"maxParticles\" is missing"},
         {plist("<key>maxParticles</key><integer>5</integer>"), "\"particleLifespan\" is missing"},

@@ -57,10 +57,40 @@ TEST_F(PictureCacheTest, MissingOrBrokenFileLogsOnceAndGivesThePlaceholder) {
         EXPECT_NE(engine::log::problems()[0].message.find(name), std::string::npos)
             << engine::log::problems()[0].message;
     }
-    // Emptying the cache gives the file a new chance, and a new line if it still fails.
+}
+
+// A broken file gives one line per run, also when the cache lets go of it and it is read again;
+// once it loads (mended, or rewritten by the game) it is forgotten, and breaking again is news.
+TEST_F(PictureCacheTest, ABrokenFileIsReportedOncePerRunUntilItLoadsAgain) {
+    writeBytes(content + "/flaky.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    EXPECT_TRUE(cache.load("flaky.png")->isPlaceholder());
     cache.emptyAll();
-    cache.load("missing.png");
-    EXPECT_EQ(errors(), 2u);
+    EXPECT_TRUE(cache.load("flaky.png")->isPlaceholder());
+    cache.dropUnused();
+    EXPECT_TRUE(cache.load("flaky.png")->isPlaceholder());
+    EXPECT_EQ(errors(), 1u);
+
+    addPicture(content + "/flaky.png", 7);
+    cache.emptyAll();
+    EXPECT_FALSE(cache.load("flaky.png")->isPlaceholder());
+    writeBytes(content + "/flaky.png", {});
+    cache.emptyAll();
+    EXPECT_TRUE(cache.load("flaky.png")->isPlaceholder());
+    ASSERT_EQ(errors(), 2u);
+    EXPECT_NE(engine::log::problems()[1].message.find("flaky.png"), std::string::npos);
+}
+
+// A picture over the size limit says what the limit is (libpng alone calls the header invalid).
+TEST_F(PictureCacheTest, APictureOverTheLimitSaysSo) {
+    std::vector<uint8_t> bytes = encodeOrFail(solidImage(2, 2, 1, 2, 3));
+    bytes[16] = 0, bytes[17] = 0, bytes[18] = 0x23, bytes[19] = 0x28;  // width 9000 in the IHDR chunk
+    writeBytes(content + "/wide.png", bytes);
+    EXPECT_TRUE(cache.load("wide.png")->isPlaceholder());
+    ASSERT_EQ(errors(), 1u);
+    EXPECT_NE(engine::log::problems()[0].message.find("wide.png"), std::string::npos);
+    EXPECT_NE(engine::log::problems()[0].message.find("9000 x 2 pixels, over the limit of 8192 pixels a side"),
+              std::string::npos)
+        << engine::log::problems()[0].message;
 }
 
 TEST_F(PictureCacheTest, PlaceholderIsOpaqueCheckerInADarkFrame) {

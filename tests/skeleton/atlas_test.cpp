@@ -72,6 +72,9 @@ TEST(Atlas, BadFilesSayWhatAndWhere) {
         {"p.png\nsize: 8, 8\n  stray words\n", "indented but is not a key: value line"},
         {"../up.png\nsize: 8, 8\n", "not a content file name"},
         {"/abs/p.png\nsize: 8, 8\n", "not a content file name"},
+        // Another kind of file: its bytes would end up in page and region names.
+        {"\x7f" "ELFp.png\nsize: 8, 8\n", "line 1: a control character: not a text atlas"},
+        {"p.png\nsize: 8, 8\na\n  xy: 0, 0\n  size: 1, 1\x01\n", "line 5: a control character"},
     };
     for (const Case& c : cases) {
         Atlas atlas;

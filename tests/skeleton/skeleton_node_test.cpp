@@ -179,6 +179,10 @@ TEST_F(SkeletonNode, BrokenFilesLogOneLineAndGiveAnEmptySkeleton) {
         s->setToSetupPose();
         s->clearTracks();
         EXPECT_FALSE(s->setAnimation(0, "wave", true));
+        EXPECT_FALSE(s->addAnimation(1, "idle", true, 0));
+        EXPECT_FALSE(add(c.json, c.atlas)->isLoaded());
+        // The animations asked of it, and a second node of the same files, add nothing.
+        EXPECT_EQ(log::problems().size(), 1u) << c.json << " " << c.atlas;
         frames(3);
         EXPECT_TRUE(draw().calls.empty());
         EXPECT_EQ(s->findBone("arm"), nullptr);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -71,6 +72,38 @@ TEST_F(Binary, ExitStatusesTellBadInputFromFailedExpectations) {
 
     EXPECT_EQ(run("--headless --seed x"), 2);
     EXPECT_EQ(err, "tandelo: --seed needs a whole number from 0 to 4294967295, got 'x'\nTry 'tandelo --help'.\n");
+}
+
+// A real SIGINT or SIGTERM stops a long wait at the next frame: the process ends soon, with the
+// shell's status for the signal and the line it was on.
+TEST_F(Binary, SignalsStopAScriptAtTheNextFrame) {
+    write("long.txt", "dump started.json\nwait 600\ntap 1 1\n");
+    for (const auto& [signal, status] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
+        std::remove((folder + "/started.json").c_str());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::chdir(folder.c_str());
+            std::freopen("err.txt", "w", stderr);
+            std::freopen("out.txt", "w", stdout);
+            ::execl(binary.c_str(), binary.c_str(), "--headless", "--script", "long.txt", "--writable",
+                    (folder + "/writable").c_str(), nullptr);
+            std::_Exit(127);
+        }
+        // The dump says the script runs (and the handlers are in place).
+        for (int i = 0; i < 600 && ::access((folder + "/started.json").c_str(), F_OK) != 0; ++i) ::usleep(100000);
+        ::kill(child, signal);
+        int raw = 0;
+        ASSERT_EQ(::waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+        EXPECT_EQ(WEXITSTATUS(raw), status);
+        err = slurp(folder + "/err.txt");
+        EXPECT_NE(err.find(std::string("long.txt:2: stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                           " at frame "),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("; 1 later line was not run\n"), std::string::npos) << err;
+    }
 }
 
 TEST_F(Binary, DumpsAndTextInputUseTheEngineServices) {

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <tuple>
 #include <fstream>
 
 #include "demo_fixture.h"
+#include "tools/driver/stop_signal.h"
 
 namespace tandelo::driver::test {
 namespace {
@@ -122,6 +125,25 @@ TEST_F(DemoRun, TheGameEndingStopsTheScriptWithStatusZero) {
     EXPECT_EQ(out.str(), "s.txt:3: the game ended; 2 later lines were not run\n");
     EXPECT_EQ(global("taps"), 0) << "the tap after it did not run";
     EXPECT_EQ(frame(), 7u);
+}
+
+// A signal noted while a command runs (here from the frame hook, as the handler would) stops
+// the run at the next frame, with the shell's status for that signal and the line.
+TEST_F(DemoRun, AStopSignalEndsTheRunAtTheNextFrame) {
+    for (const auto& [signal, status, name] : {std::tuple{SIGTERM, 143, "SIGTERM"}, std::tuple{SIGINT, 130, "SIGINT"}}) {
+        clearStopSignal();
+        const uint64_t start = frame();
+        hooks.frame = [&, signal = signal] {
+            engine::Director::instance().stepFrame();
+            if (frame() == start + 10) requestStop(signal);
+        };
+        EXPECT_EQ(run("wait 0.1\nwait 60\ntap 312 384\nwait 1\n"), status);
+        EXPECT_EQ(frame(), start + 10);
+        EXPECT_EQ(err.str(), "s.txt:2: stopped by " + std::string(name) + " at frame " + std::to_string(start + 10) +
+                                 "; 2 later lines were not run\n");
+        EXPECT_EQ(global("taps"), 0);
+    }
+    clearStopSignal();
 }
 
 TEST_F(DemoRun, OtherKeysDoNotEndTheGame) {

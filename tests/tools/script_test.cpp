@@ -135,6 +135,38 @@ TEST(ScriptParse, ReportsEveryBadLineWithItsNumberAndReason) {
     EXPECT_EQ(r.script.commands.size(), want.size()) << "the good lines are still read";
 }
 
+// Tabs separate words like spaces (and are typed inside `type` text); a byte-order mark at the
+// start of the file is not part of the first word.
+TEST(ScriptParse, TabsSeparateWordsAndALeadingByteOrderMarkIsSkipped) {
+    const ParseResult r = parseScript("\xEF\xBB\xBFwait\t1\n"
+                                      "tap\t10 \t20\t# a comment after a tab\n"
+                                      "type a\tb\n"
+                                      "\xEF\xBB\xBFwait 1\n",
+                                      "s.txt");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].line, 4) << "only the file's first bytes may be a byte-order mark";
+    ASSERT_EQ(r.script.commands.size(), 3u);
+    EXPECT_EQ(r.script.commands[0].kind, CommandKind::Wait);
+    EXPECT_EQ(r.script.commands[1].numbers, (std::vector<double>{10, 20}));
+    EXPECT_EQ(r.script.commands[2].text, "a\tb");
+}
+
+// Words repeated in messages are cut after kEchoLimit bytes, never inside a UTF-8 character.
+TEST(ScriptParse, MessagesCutLongWords) {
+    const std::string huge(1 << 20, 'x');
+    const ParseResult r = parseScript(huge + "\ntap " + huge + " 1\nkey " + huge + "\n", "s.txt");
+    ASSERT_EQ(r.errors.size(), 3u);
+    const std::string cut = std::string(kEchoLimit, 'x') + "...";
+    EXPECT_EQ(r.errors[0].message, "unknown command '" + cut + "'");
+    EXPECT_EQ(r.errors[1].message, "'" + cut + "' is not a number");
+    EXPECT_EQ(r.errors[2].message, "expected \"back\" or a key code, got '" + cut + "'");
+
+    EXPECT_EQ(echoed(std::string(kEchoLimit, 'a')), std::string(kEchoLimit, 'a')) << "at the limit nothing is cut";
+    // "é" is two bytes: one that would straddle the limit goes whole into the cut.
+    const std::string accents = std::string(kEchoLimit - 1, 'a') + "\xC3\xA9tc";
+    EXPECT_EQ(echoed(accents), std::string(kEchoLimit - 1, 'a') + "...");
+}
+
 TEST(ScriptParse, MessagesNameTheScriptAndLine) {
     EXPECT_EQ(located("tests/a.txt", 12, "unknown command 'x'"), "tests/a.txt:12: unknown command 'x'");
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
@@ -16,12 +15,10 @@
 #include "engine/render/picture.h"
 #include "tools/driver/frame_stats.h"
 #include "tools/driver/runner.h"
+#include "tools/driver/stop_signal.h"
 
 namespace tandelo::driver {
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void onInterrupt(int) { interrupted = 1; }
 
 bool isFolder(const std::string& path) {
     struct stat st {};
@@ -43,19 +40,14 @@ bool readFile(const std::string& path, std::string& text) {
 // interrupted (Ctrl-C, SIGTERM).
 void runUnscripted() {
     engine::Director& director = engine::Director::instance();
-    interrupted = 0;
-    auto oldInt = std::signal(SIGINT, onInterrupt);
-    auto oldTerm = std::signal(SIGTERM, onInterrupt);
     const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / kFramesPerSecond));
     auto next = std::chrono::steady_clock::now();
-    while (!director.hasEnded() && !interrupted) {
+    while (!director.hasEnded() && stopSignal() == 0) {
         director.stepFrame();
         next += step;
         std::this_thread::sleep_until(next);
     }
-    std::signal(SIGINT, oldInt);
-    std::signal(SIGTERM, oldTerm);
 }
 
 // Folders and seed, shared by both frontends. Returns "" or what is wrong.
@@ -152,6 +144,8 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
             return kStatusBadInput;
         }
     }
+    // From here on Ctrl-C and SIGTERM stop the run at the next frame.
+    const StopOnSignals stopOnSignals;
     if (hooks.startHeadless) {
         const std::string error = hooks.startHeadless(options);
         if (!error.empty()) {
@@ -177,6 +171,10 @@ int launch(const Options& options, const LaunchHooks& hooks, std::ostream& out, 
             }
             stats.writeSummary(out);
         }
+    } else if (hooks.play) {
+        if (hooks.afterLaunch) hooks.afterLaunch();
+        Runner runner(hooks.driver, out, err);
+        status = hooks.play(runner);
     } else {
         if (hooks.afterLaunch) hooks.afterLaunch();
         runUnscripted();

@@ -10,6 +10,7 @@
 #include "engine/core/director.h"
 #include "tools/driver/hooks.h"
 #include "tools/driver/options.h"
+#include "tools/driver/runner.h"
 
 namespace tandelo::driver {
 
@@ -27,6 +28,10 @@ struct LaunchHooks {
     // Opens the window, launches `app` in it and runs until the game ends; returns the exit
     // status. Empty until the desktop frontend is built.
     std::function<int(const Options&, engine::Application& app)> runWindow;
+    // Headless, without a script: plays the game through `runner` in place of a script (the
+    // monkey writes its script as it plays) and returns the status. Empty: the game runs in
+    // real time until it ends or is interrupted.
+    std::function<int(Runner& runner)> play;
     // What the scenario commands and dumps read.
     Hooks driver;
 };

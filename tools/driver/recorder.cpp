@@ -119,16 +119,22 @@ void ScriptRecorder::finish(bool gameEndedItself, const std::string& scene, cons
         return;
     }
     line("# the state at the end of the recording, which a replay reaches too");
-    if (!scene.empty()) line("expect scene " + scene);
-    if (!globals.is_object()) return;
+    for (const std::string& expectation : stateExpectations(scene, globals)) line(expectation);
+}
+
+std::vector<std::string> stateExpectations(const std::string& scene, const nlohmann::json& globals) {
+    std::vector<std::string> lines;
+    if (!scene.empty()) lines.push_back("expect scene " + scene);
+    if (!globals.is_object()) return lines;
     for (const auto& [name, value] : globals.items()) {
         if (!isPlainWord(name)) continue;
         std::string text;
         if (value.is_boolean() || value.is_number()) text = value.dump();
         else if (value.is_string() && isPlainWord(value.get<std::string>())) text = value.get<std::string>();
         else continue;
-        line("expect global " + name + " " + text);
+        lines.push_back("expect global " + name + " " + text);
     }
+    return lines;
 }
 
 void ScriptRecorder::touch(TouchKind kind, int id, engine::Vec2 at) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,9 @@ std::string scriptNumber(float value);
 std::string waitSeconds(uint64_t frames);
 // The `type` line for `text`, quoted when it must be; "" when no line can hold it.
 std::string typeLine(const std::string& text);
+// The state a replay must reach: "expect scene" for `scene` (unless empty) and "expect global"
+// for each global whose name and value are one plain word each.
+std::vector<std::string> stateExpectations(const std::string& scene, const nlohmann::json& globals);
 
 // One recorded window session: the file, the recorder in front of the game's input, the end.
 class WindowRecording {

@@ -7,6 +7,7 @@
 
 #include "engine/core/director.h"
 #include "tools/driver/dump.h"
+#include "tools/driver/stop_signal.h"
 
 namespace tandelo::driver {
 namespace {
@@ -14,6 +15,9 @@ namespace {
 constexpr int kTouchId = 0;
 
 engine::Director& director() { return engine::Director::instance(); }
+
+// A frame loop goes on while the game runs and nobody asked the run to stop.
+bool going() { return !director().hasEnded() && stopSignal() == 0; }
 
 engine::Vec2 point(const Command& cmd, size_t first) {
     return {float(cmd.numbers[first]), float(cmd.numbers[first + 1])};
@@ -30,6 +34,12 @@ bool sameNumber(double want, const nlohmann::json& actual) {
     return float(want) == float(a);
 }
 
+// "; 3 later lines were not run", or "" when none are left.
+std::string laterLines(size_t left) {
+    if (left == 0) return "";
+    return "; " + std::to_string(left) + (left == 1 ? " later line was" : " later lines were") + " not run";
+}
+
 }  // namespace
 
 uint64_t framesFor(double seconds) {
@@ -41,7 +51,7 @@ Runner::Runner(Hooks hooks, std::ostream& out, std::ostream& err)
     : hooks_(std::move(hooks)), out_(out), err_(err) {}
 
 void Runner::frames(uint64_t count) {
-    for (uint64_t i = 0; i < count && !director().hasEnded(); ++i) {
+    for (uint64_t i = 0; i < count && going(); ++i) {
         if (hooks_.betweenFrames) hooks_.betweenFrames();
         if (hooks_.frame) hooks_.frame();
         else director().stepFrame();
@@ -53,7 +63,7 @@ void Runner::drag(const Command& cmd) {
     director().touchDown(kTouchId, from);
     frames(1);
     const uint64_t steps = framesFor(cmd.numbers[4]);
-    for (uint64_t i = 1; i <= steps && !director().hasEnded(); ++i) {
+    for (uint64_t i = 1; i <= steps && going(); ++i) {
         const float f = float(double(i) / double(steps));
         director().touchMove(kTouchId, from + (to - from) * f);
         frames(1);
@@ -69,7 +79,7 @@ bool Runner::expectGlobal(const Command& cmd, std::string& failure) {
     }
     const nlohmann::json globals = hooks_.globals();
     if (!globals.is_object() || !globals.contains(cmd.text)) {
-        failure = "there is no global " + cmd.text;
+        failure = "there is no global " + echoed(cmd.text);
         return false;
     }
     const nlohmann::json& actual = globals.at(cmd.text);
@@ -87,7 +97,7 @@ bool Runner::expectGlobal(const Command& cmd, std::string& failure) {
         same = !want.is_discarded() && want == actual;
     }
     if (!same)
-        failure = "expected global " + cmd.text + " to be " + cmd.value + ", it is " +
+        failure = "expected global " + echoed(cmd.text) + " to be " + echoed(cmd.value) + ", it is " +
                   actual.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return same;
 }
@@ -173,7 +183,7 @@ bool Runner::perform(const Command& cmd, std::string& failure) {
         case CommandKind::ExpectScene: {
             const std::string actual = runningSceneName();
             if (actual == cmd.text) return true;
-            failure = "expected scene " + cmd.text + ", " +
+            failure = "expected scene " + echoed(cmd.text) + ", " +
                       (actual.empty() ? std::string("no scene is running") : "the running scene is " + actual);
             return false;
         }
@@ -207,16 +217,24 @@ int Runner::run(const Script& script) {
     for (size_t i = 0; i < script.commands.size(); ++i) {
         const Command& cmd = script.commands[i];
         std::string failure;
-        if (!perform(cmd, failure)) {
+        // A signal noted between two commands stops the run before the second one.
+        const bool ran = stopSignal() == 0;
+        if (ran && !perform(cmd, failure)) {
             err_ << located(script.name, cmd.line, failure) << "\n";
             return kStatusFailed;
+        }
+        if (const int signal = stopSignal()) {
+            const size_t left = script.commands.size() - i - (ran ? 1 : 0);
+            err_ << located(script.name, cmd.line,
+                            std::string("stopped by ") + signalName(signal) + " at frame " +
+                                std::to_string(director().getFrameCount()) + laterLines(left))
+                 << "\n";
+            return statusForSignal(signal);
         }
         if (director().hasEnded()) {
             endedAt_ = cmd.line;
             const size_t left = script.commands.size() - i - 1;
-            std::string message = "the game ended";
-            if (left > 0) message += "; " + std::to_string(left) + (left == 1 ? " later line was" : " later lines were") + " not run";
-            out_ << located(script.name, cmd.line, message) << "\n";
+            out_ << located(script.name, cmd.line, "the game ended" + laterLines(left)) << "\n";
             return kStatusOk;
         }
     }

@@ -23,8 +23,9 @@ public:
     // Messages for the person running the script: progress on `out`, failures on `err`.
     Runner(Hooks hooks, std::ostream& out, std::ostream& err);
 
-    // Runs every command in order. Stops at the first failure (status 1) or when the game
-    // ends itself (status 0; the lines after it are not run).
+    // Runs every command in order. Stops at the first failure (status 1), when the game ends
+    // itself (status 0; the lines after it are not run), or at the next frame once SIGINT or
+    // SIGTERM is noted (stop_signal.h; status 130 or 143, with the line on `err`).
     int run(const Script& script);
 
     // The line of the command that was running when the game ended, or 0.

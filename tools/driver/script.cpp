@@ -87,13 +87,13 @@ std::string parseLine(std::string_view line, Command& cmd) {
         if (int(args.size()) != sig.numbers) return wrongCount(sig.usage);
         for (std::string_view a : args) {
             const std::optional<double> n = parseNumber(a);
-            if (!n) return "'" + std::string(a) + "' is not a number";
+            if (!n) return "'" + echoed(a) + "' is not a number";
             cmd.numbers.push_back(*n);
         }
         const bool timed = sig.kind == CommandKind::Wait || sig.kind == CommandKind::Drag;
         const size_t coordinates = timed ? cmd.numbers.size() - 1 : cmd.numbers.size();
         for (size_t i = 0; i < coordinates; ++i)
-            if (std::fabs(cmd.numbers[i]) > kMaxCoordinate) return "the coordinate " + std::string(args[i]) + " is out of range";
+            if (std::fabs(cmd.numbers[i]) > kMaxCoordinate) return "the coordinate " + echoed(args[i]) + " is out of range";
         if (timed) {
             const double seconds = cmd.numbers.back();
             if (seconds < 0) return "the time must not be negative";
@@ -114,7 +114,7 @@ std::string parseLine(std::string_view line, Command& cmd) {
             return "";
         }
         const std::optional<int64_t> code = parseInteger(args[0], 0, INT32_MAX);
-        if (!code) return "expected \"back\" or a key code, got '" + std::string(args[0]) + "'";
+        if (!code) return "expected \"back\" or a key code, got '" + echoed(args[0]) + "'";
         cmd.keyCode = int(*code);
         return "";
     }
@@ -124,11 +124,11 @@ std::string parseLine(std::string_view line, Command& cmd) {
         if (args.size() != (hold ? 2u : 1u)) return wrongCount(hold ? "hold KEY SECONDS" : "press KEY");
         bool known = false;
         for (const char* key : kWindowKeys) known = known || args[0] == key;
-        if (!known) return "unknown key '" + std::string(args[0]) + "' (escape, backspace, return or f11)";
+        if (!known) return "unknown key '" + echoed(args[0]) + "' (escape, backspace, return or f11)";
         cmd.text = std::string(args[0]);
         if (!hold) return "";
         const std::optional<double> seconds = parseNumber(args[1]);
-        if (!seconds) return "'" + std::string(args[1]) + "' is not a number";
+        if (!seconds) return "'" + echoed(args[1]) + "' is not a number";
         if (*seconds < 0) return "the time must not be negative";
         if (*seconds > kMaxSeconds) return "the time must be at most 86400 seconds";
         cmd.numbers.push_back(*seconds);
@@ -174,7 +174,7 @@ std::string parseLine(std::string_view line, Command& cmd) {
         }
         return "expected \"expect scene NAME\", \"expect global NAME VALUE\" or \"expect window STATE\"";
     }
-    return "unknown command '" + std::string(name) + "'";
+    return "unknown command '" + echoed(name) + "'";
 }
 
 // `type "TEXT"`: the quoted form keeps spaces at the ends and '#' (\" and \\ inside).
@@ -219,6 +219,14 @@ std::string parseSeed(std::string_view line, bool first, std::optional<uint32_t>
 
 }  // namespace
 
+std::string echoed(std::string_view word) {
+    if (word.size() <= kEchoLimit) return std::string(word);
+    size_t cut = kEchoLimit;
+    // Back to the first byte of a character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(word.substr(0, cut)) + "...";
+}
+
 std::string located(const std::string& scriptName, int line, const std::string& message) {
     return scriptName + ":" + std::to_string(line) + ": " + message;
 }
@@ -245,6 +253,9 @@ std::optional<int64_t> parseInteger(std::string_view text, int64_t lo, int64_t h
 ParseResult parseScript(std::string_view text, std::string name) {
     ParseResult result;
     result.script.name = std::move(name);
+    // Editors on some systems start UTF-8 files with a byte-order mark; it is not part of a word.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;

@@ -69,6 +69,11 @@ ParseResult parseScript(std::string_view text, std::string name);
 // "SCRIPT:LINE: message"
 std::string located(const std::string& scriptName, int line, const std::string& message);
 
+// A word of the script as messages show it: whole up to kEchoLimit bytes, else cut there (at a
+// UTF-8 character boundary) with "..." after it, so that a huge token cannot flood the terminal.
+inline constexpr size_t kEchoLimit = 40;
+std::string echoed(std::string_view word);
+
 // A finite decimal number and nothing else ("1.2.3", "nan", "inf", "1x", "" are refused).
 std::optional<double> parseNumber(std::string_view text);
 // A decimal integer in [lo, hi] and nothing else.
