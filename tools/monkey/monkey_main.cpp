@@ -1,7 +1,9 @@
 // `tandelo_monkey`: the monkey (README.md beside this file).
 //   tandelo_monkey soak --out DIR [--levels 1,2,...] [--minutes M] [--session-minutes M] [--seed N]
 //                       [--jobs N] [--hang-seconds S] [--binary PATH|none] [--content DIR]
+//                       [--opening SCRIPT [--opening-until TEXT]]
 //   tandelo_monkey play --level N --seed N --seconds S --script FILE --writable DIR [--content DIR]
+//                       [--opening SCRIPT [--opening-until TEXT]]
 #include <unistd.h>
 
 #include <climits>
@@ -23,9 +25,9 @@ using namespace tandelo;
 int usage() {
     std::cerr << "usage: tandelo_monkey soak --out DIR [--levels 1,2,...] [--minutes M] [--session-minutes M]\n"
                  "                           [--seed N] [--jobs N] [--hang-seconds S] [--binary PATH|none]\n"
-                 "                           [--content DIR]\n"
+                 "                           [--content DIR] [--opening SCRIPT [--opening-until TEXT]]\n"
                  "       tandelo_monkey play --level N --seed N --seconds S --script FILE --writable DIR\n"
-                 "                           [--content DIR]\n";
+                 "                           [--content DIR] [--opening SCRIPT [--opening-until TEXT]]\n";
     return 2;
 }
 
@@ -69,6 +71,8 @@ int play(const std::map<std::string, std::string>& args) {
     o.script = args.at("--script");
     o.writable = args.at("--writable");
     if (args.count("--content")) o.content = args.at("--content");
+    if (args.count("--opening")) o.opening = args.at("--opening");
+    if (args.count("--opening-until")) o.openingUntil = args.at("--opening-until");
     return monkey::playSession(o);
 }
 
@@ -84,6 +88,8 @@ int soak(const std::map<std::string, std::string>& args) {
     o.out = args.at("--out");
     o.self = self();
     if (args.count("--content")) o.content = args.at("--content");
+    if (args.count("--opening")) o.opening = args.at("--opening");
+    if (args.count("--opening-until")) o.openingUntil = args.at("--opening-until");
     // The game binary beside this one replays crashes, unless told otherwise.
     const std::string beside = o.self.substr(0, o.self.find_last_of('/') + 1) + "tandelo";
     o.binary = args.count("--binary") ? args.at("--binary") : beside;

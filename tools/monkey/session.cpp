@@ -6,6 +6,7 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/GameState.h"
 #include "engine/core/director.h"
@@ -38,11 +39,18 @@ View currentView() {
 
 class Session {
 public:
-    Session(const SessionOptions& options, std::ofstream& script) : options_(options), script_(script) {}
+    Session(const SessionOptions& options, std::ofstream& script, std::vector<std::string> opening)
+        : options_(options), script_(script), opening_(std::move(opening)) {}
 
     int play(driver::Runner& runner) {
         Player player(options_.seed, options_.level);
         reportProblems();  // anything the start-up logged
+        for (const std::string& line : opening_) {
+            // A failed expectation here means the opening no longer fits the level.
+            if (const int status = run(runner, line); status != driver::kStatusOk) return status;
+            if (director().hasEnded()) break;
+        }
+        reportProblems();
         std::string lastScene;
         double lastNote = 0;
         while (director().getTotalTime() < options_.seconds && !director().hasEnded()) {
@@ -138,7 +146,30 @@ private:
     size_t problemsSeen_ = 0;
     double inputOffSince_ = -1;  // game time input went off, -1 while it is on
     std::set<std::string> reached_;
+    std::vector<std::string> opening_;
 };
+
+// The opening's lines, cut before the first line that contains `until` (when given). False
+// with a message when the file cannot be read or the line is not in it.
+bool readOpening(const SessionOptions& options, std::vector<std::string>& lines) {
+    if (options.opening.empty()) return true;
+    std::ifstream in(options.opening);
+    if (!in) {
+        std::cerr << "monkey: cannot read the opening " << options.opening << "\n";
+        return false;
+    }
+    bool cut = options.openingUntil.empty();
+    for (std::string line; std::getline(in, line);) {
+        if (!options.openingUntil.empty() && line.find(options.openingUntil) != std::string::npos) {
+            cut = true;
+            break;
+        }
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    if (!cut) std::cerr << "monkey: no line of " << options.opening << " contains '" << driver::echoed(options.openingUntil) << "'\n";
+    return cut;
+}
 
 }  // namespace
 
@@ -148,7 +179,9 @@ int playSession(const SessionOptions& options) {
         std::cerr << "monkey: cannot write " << options.script << "\n";
         return driver::kStatusBadInput;
     }
-    Session session(options, script);
+    std::vector<std::string> opening;
+    if (!readOpening(options, opening)) return driver::kStatusBadInput;
+    Session session(options, script, std::move(opening));
     session.note("# The monkey's session: level " + std::to_string(options.level) + ", seed " +
                  std::to_string(options.seed) + ". Replay it with");
     session.note("#   tandelo --headless --script THIS_FILE --writable \"$(mktemp -d)\" --pictures \"$(mktemp -d)\"");

@@ -19,6 +19,12 @@ struct SessionOptions {
     std::string script;     // the script file to write
     std::string writable;   // the game's writable folder (fresh for each session)
     std::string content;    // empty: the content folder beside the binary
+    // A scenario played before the random hands, line by line into the session's script, so
+    // that sessions can start deep in a level that chance alone would not get through (the
+    // classroom's four cleaning stages). Empty: none. With `openingUntil`, only the lines
+    // before the first that contains it.
+    std::string opening;
+    std::string openingUntil;
 };
 
 // Returns 0 when the session played to its end (or the game ended itself), 1 when a command

@@ -185,6 +185,10 @@ private:
                                          std::to_string(s.seed), "--seconds", number(seconds, 1), "--script",
                                          s.stem + ".txt", "--writable", s.stem + ".writable"};
         if (!o_.content.empty()) args.insert(args.end(), {"--content", o_.content});
+        if (!o_.opening.empty() && s.index % 2 == 1) {
+            args.insert(args.end(), {"--opening", o_.opening});
+            if (!o_.openingUntil.empty()) args.insert(args.end(), {"--opening-until", o_.openingUntil});
+        }
         s.pid = spawn(args, s.stem + ".out", s.stem + ".err");
         s.lastGrowth = Clock::now();
         if (s.pid < 0) {

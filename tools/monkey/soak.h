@@ -22,6 +22,9 @@ struct SoakOptions {
     std::string self;                 // this program, run as "play" in each child
     std::string binary;               // the game binary that replays crashes ("" to skip)
     std::string content;              // passed to the sessions (empty: beside the binary)
+    // Every second session of each level starts with this opening (see SessionOptions); the
+    // others start from the title as a child would.
+    std::string opening, openingUntil;
 };
 
 // Runs the soak and writes out/report.txt (also to `summary`). Returns 0 when every session was
