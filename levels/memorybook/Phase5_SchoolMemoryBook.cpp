@@ -25,7 +25,7 @@ constexpr Vec2 kTimeTableIconAt{261, 234};
 constexpr Vec2 kPetIconHome[] = {{}, {653, 234}, {748, 232}, {848, 232}};
 constexpr Vec2 kPuzzlePartAt[] = {{}, {260, 552}, {177, 491}, {344, 615}};
 constexpr Vec2 kTileAt[] = {{}, {663, 654}, {756, 654}, {848, 654}, {663, 558}, {756, 558}, {848, 558}};
-constexpr float kPulseWait[] = {0, 0, 3.0f, 3.5f};  // puzzle parts 2 and 3 pulse
+constexpr float kPulseWait[] = {0, 0, 3.0f, 3.5f};  // the second and third puzzle pieces pulse
 constexpr float kDecorationEvery = 2.5f;
 constexpr float kStoryFor = 4.2f;
 constexpr float kCharactersAfter = 0.1f;

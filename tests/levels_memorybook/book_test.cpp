@@ -87,8 +87,8 @@ TEST_F(MemoryBookTest, DecorationsWiggleAndPulse) {
         return n;
     };
     // Every 2.5 s one tile turns to 10° in 0.5 s, to −10° and back; one pet icon hops 20 up,
-    // 10 below home and back, 0.3 s each. Puzzle parts 2 and 3 wait 3 s and 3.5 s, then pulse
-    // twice to 0.8 in 0.2-s steps, for ever; part 1 stays.
+    // 10 below home and back, 0.3 s each. The second and third puzzle pieces wait 3 s and 3.5 s, then pulse
+    // twice to 0.8 in 0.2-s steps, for ever; the first piece stays.
     until(2.8f);
     EXPECT_EQ(hopped(20), 1);
     until(3.0f);
