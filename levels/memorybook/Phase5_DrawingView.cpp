@@ -55,12 +55,7 @@ void Phase5_DrawingView::onExit() {
 }
 
 Phase5_DrawingView::Progress Phase5_DrawingView::progress() const {
-    return {colourPage_, mode_, cameraOpen_, paintingOn_, selectedColour_, cameraPhotoPath_, closing_};
-}
-
-void Phase5_DrawingView::showNextPrev() {
-    if (mode_ == kBrush) panel_->showPage(Choosers::Brushes, colourPage_);
-    else if (mode_ == kBackground) panel_->showPage(Choosers::Tubes, colourPage_);
+    return {colourPage, mode, cameraOpen_, paintingOn, selectedColour, cameraPhotoPath_, closing_};
 }
 
 void Phase5_DrawingView::onKeyReleased(int keyCode, engine::Event*) {
@@ -87,12 +82,12 @@ void Phase5_DrawingView::onTouchesBegan(const std::vector<engine::Touch*>& touch
     }
 
     if (const int k = pressTool(at)) {
-        mode_ = k;
+        mode = k;
         useTool(k);
     }
 
     const Vec2 world = convertToWorldSpace(at);
-    if (turnColourPage(world, colourPage_)) showNextPrev();
+    if (turnColourPage(world, colourPage)) showNextPrev();
 
     chooseColour(world);
 }
@@ -101,7 +96,7 @@ void Phase5_DrawingView::useTool(int k) {
     switch (k) {
         case kBrush:
         case kBackground:
-            colourPage_ = 0;
+            colourPage = 0;
             panel_->slideIn(0.2f, 0.5f);
             panel_->showPage(k == kBrush ? Choosers::Brushes : Choosers::Tubes, 0, true);
             break;
@@ -119,27 +114,23 @@ void Phase5_DrawingView::useTool(int k) {
 }
 
 void Phase5_DrawingView::chooseColour(Vec2 world) {
-    if (mode_ != kBrush && mode_ != kBackground) return;
-    const Choosers which = mode_ == kBrush ? Choosers::Brushes : Choosers::Tubes;
+    if (mode != kBrush && mode != kBackground) return;
+    const Choosers which = mode == kBrush ? Choosers::Brushes : Choosers::Tubes;
     const int i = panel_->chooserAt(which, world);
     if (i == 0) return;
     engine::audio().playEffect("toolPick.mp3");
     panel_->pulseChooser(which, i);
-    selectedColour_ = i;
-    paintingOn_ = mode_ == kBrush;
-    if (mode_ == kBackground) paper_->setColor(ColourPanel::colour(i));
+    selectedColour = i;
+    paintingOn = mode == kBrush;
+    if (mode == kBackground) paper_->setColor(ColourPanel::colour(i));
 }
 
 // --- painting ---
 
-// Moves paint while painting is on, also while the photo is being taken. The tip keeps its own
-// colours after the other tools until a brush is picked again.
+// Moves paint while painting is on, also while the photo is being taken.
 void Phase5_DrawingView::onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
-    if (touches.empty() || !paintingOn_) return;
-    const engine::Touch* touch = touches[0];
-    const BrushCanvas::Ink ink = mode_ == kBrush ? BrushCanvas::Ink::tinted(ColourPanel::colour(selectedColour_))
-                                                 : BrushCanvas::Ink::ownColours();
-    canvas_->paintMove(touch->getPreviousLocation(), touch->getLocation(), ink);
+    if (touches.empty() || !paintingOn) return;
+    paintMove(*touches[0]);
 }
 
 void Phase5_DrawingView::onTouchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {}

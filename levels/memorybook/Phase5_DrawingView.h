@@ -39,8 +39,6 @@ public:
     // Neither is scheduled: the pad speaks no voice and never leaves for a scene.
     void EntrySound(float dt = 0) {}
     void reditToBack(float dt = 0) {}
-    // Shows the current colour page of the brushes (mode 1) or tubes (mode 2).
-    void showNextPrev();
     // Takes the photo; click_picSave frames it and writes "P5Photo.png".
     void click_pic();
     void click_picSave(float dt = 0);
@@ -53,7 +51,6 @@ public:
     const std::string& framedPhotoPath() const { return framedPhotoPath_; }
 
     // --- read-only views for tests (tools and colours are 1-based) ---
-    enum Mode { kBrush = 1, kBackground = 2, kCamera = 3, kSave = 4, kClear = 5 };
     struct Progress {
         int colourPage, mode;
         bool cameraOpen, paintingOn;
@@ -71,11 +68,7 @@ private:
     void captured(bool ok, const std::string& path);
     void framedWritten(bool ok, const std::string& path);
 
-    int colourPage_ = 0;
-    int mode_ = kBrush;
     bool cameraOpen_ = false;
-    bool paintingOn_ = false;
-    int selectedColour_ = 1;
     std::string cameraPhotoPath_;
     std::string framedPhotoPath_;
 

@@ -3,6 +3,7 @@
 #include "engine/actions/actions.h"
 #include "engine/audio/audio_service.h"
 #include "engine/fx/emitter.h"
+#include "engine/input/events.h"
 #include "levels/painting/BrushCanvas.h"
 #include "levels/painting/ColourPanel.h"
 
@@ -54,6 +55,17 @@ void PaintSheetLayer::pulse(Sprite* sprite, float half, float thenWait) const {
     sprite->runAction(engine::Sequence::create({engine::ScaleTo::create(half, 0.8f * horizontalFactor, 0.8f * verticalFactor),
                                                 engine::ScaleTo::create(half, horizontalFactor, verticalFactor),
                                                 engine::DelayTime::create(thenWait)}));
+}
+
+void PaintSheetLayer::showNextPrev() {
+    if (mode == kBrush) panel_->showPage(ColourPanel::Choosers::Brushes, colourPage);
+    else if (mode == kBackground) panel_->showPage(ColourPanel::Choosers::Tubes, colourPage);
+}
+
+void PaintSheetLayer::paintMove(const engine::Touch& touch) {
+    const BrushCanvas::Ink ink = mode == kBrush ? BrushCanvas::Ink::tinted(ColourPanel::colour(selectedColour))
+                                                : BrushCanvas::Ink::ownColours();
+    canvas_->paintMove(touch.getPreviousLocation(), touch.getLocation(), ink);
 }
 
 int PaintSheetLayer::pressTool(Vec2 at) {

@@ -15,10 +15,18 @@
 
 class BrushCanvas;
 class ColourPanel;
+namespace engine {
+class Touch;
+}
 
 class PaintSheetLayer : public GameLayer {
 public:
     static constexpr int kTools = 5;
+    // The tools, numbered as their buttons.
+    enum Mode { kBrush = 1, kBackground = 2, kCamera = 3, kSave = 4, kClear = 5 };
+
+    // Shows the current colour page of the brushes (mode 1) or tubes (mode 2).
+    void showNextPrev();
 
     // --- read-only views for tests (tools are 1-based) ---
     engine::Sprite* tool(int k) const { return tools_[size_t(k) - 1]; }
@@ -51,6 +59,10 @@ protected:
     // A lit page button under `world` pulses, clicks and turns `page` by one; true when one did.
     bool turnColourPage(engine::Vec2 world, int& page);
 
+    // Paints the touch's last move into the canvas: in the chosen brush colour, or the tip's own
+    // colours after the other tools until a brush is picked again.
+    void paintMove(const engine::Touch& touch);
+
     // The camera: a new layer and window-sized target replace the last photo's, the sheet
     // (without buttons, frame, pencil and panel) is captured into the target, and the hidden
     // backdrop, the shade, the flash and the photo frame (at scale 0) are built. `afterBackdrop`
@@ -73,6 +85,13 @@ protected:
     engine::Sprite* pencil_ = nullptr;
     ColourPanel* panel_ = nullptr;
     std::array<engine::Sprite*, kTools> tools_{};
+
+    // The colour panel: the tool whose colours it shows, its page, the colour last chosen
+    // (1-based) and whether a move paints.
+    int mode = kBrush;
+    int colourPage = 0;
+    int selectedColour = 1;
+    bool paintingOn = false;
 
     engine::Layer* cameraLayer_ = nullptr;
     engine::RenderTarget* cameraTarget_ = nullptr;

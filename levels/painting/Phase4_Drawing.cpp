@@ -68,11 +68,6 @@ void Phase4_Drawing::praise() {
     }
 }
 
-void Phase4_Drawing::showNextPrev() {
-    if (mode == kBrush) panel_->showPage(Choosers::Brushes, colourPage);
-    else if (mode == kBackground) panel_->showPage(Choosers::Tubes, colourPage);
-}
-
 void Phase4_Drawing::reditToBack(float) { router::goTo("ChoosePaintLevel", 0.0f); }
 
 void Phase4_Drawing::onKeyReleased(int keyCode, Event*) {
@@ -158,11 +153,7 @@ void Phase4_Drawing::chooseColour(Vec2 world) {
 void Phase4_Drawing::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     if (touches.empty() || !paintingOn) return;
     painted = true;
-    const Touch* touch = touches[0];
-    // The tip keeps its own colours after the other tools until a brush is picked again.
-    const BrushCanvas::Ink ink = mode == kBrush ? BrushCanvas::Ink::tinted(ColourPanel::colour(selectedColour))
-                                                : BrushCanvas::Ink::ownColours();
-    canvas_->paintMove(touch->getPreviousLocation(), touch->getLocation(), ink);
+    paintMove(*touches[0]);
 }
 
 void Phase4_Drawing::onTouchesEnded(const std::vector<Touch*>&, Event*) {

@@ -30,8 +30,6 @@ public:
     void onKeyReleased(int keyCode, engine::Event* event) override;
 
     void EntrySound(float dt = 0);
-    // Shows the current colour page of the brushes (mode 1) or tubes (mode 2).
-    void showNextPrev();
     // Camera: takes the photo; frames it once the capture is written; closes the camera view.
     void click_pic();
     void click_picSave(float dt = 0);
@@ -58,7 +56,6 @@ public:
     static constexpr const char* kNotSavedText = "Sorry, the picture could not be saved. Nothing was changed in the photo album.";
 
     // --- read-only views for tests (tools and colours are 1-based) ---
-    enum Mode { kBrush = 1, kBackground = 2, kCamera = 3, kSave = 4, kClear = 5 };
     struct Progress {
         int colourPage, mode;
         bool cameraOpen, painted, backgroundChosen, photoTaken, saved, hintGiven, paintingOn;
@@ -77,16 +74,12 @@ private:
     void framedPhotoWritten();
     void showSaveResult(bool saved);
 
-    int colourPage = 0;
-    int mode = kBrush;
     bool cameraOpen = false;
     bool painted = false;
     bool backgroundChosen = false;
     bool photoTaken = false;
     bool saved = false;
     bool hintGiven = false;
-    bool paintingOn = false;
-    int selectedColour = 1;
     std::string cameraPhotoPath;
 
     // The capture is being decoded on a worker since it was written.
