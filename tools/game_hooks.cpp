@@ -12,6 +12,7 @@
 #include "engine/platform/frontend.h"
 #include "engine/platform/host_bridge.h"
 #include "engine/render/async_image_writer.h"
+#include "engine/render/gpu_memory.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/message_box.h"
 #include "tools/driver/dump.h"
@@ -99,7 +100,7 @@ driver::LaunchHooks gameLaunchHooks() {
     hooks.driver.frameCost = []() -> driver::FrameCost {
         if (!headlessFrontend) return {};
         const engine::platform::FrameCost& cost = headlessFrontend->lastFrameCost();
-        return {cost.drawMs, cost.drawCalls, cost.textureBinds};
+        return {cost.drawMs, cost.drawCalls, cost.textureBinds, engine::gpu_memory::bytes()};
     };
     hooks.driver.shot = [](const std::string& path) -> std::string {
         if (!headlessFrontend) return "screenshots need offscreen drawing, which could not start";

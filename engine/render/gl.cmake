@@ -4,6 +4,7 @@ add_library(tandelo_gl STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/atlas_packer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gl_shaders.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gl_textures.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/gpu_memory.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/gl_renderer.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render_target.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/async_image_writer.cpp

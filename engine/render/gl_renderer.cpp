@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_memory.h"
 
 namespace engine {
 namespace {
@@ -106,7 +107,9 @@ GlRenderer::~GlRenderer() {
     for (auto& g : groups_) {
         glDeleteFramebuffers(1, &g->fbo);
         glDeleteTextures(1, &g->texture);
+        gpu_memory::textureDeleted(g->texture);
         glDeleteRenderbuffers(1, &g->depthStencil);
+        gpu_memory::renderbufferDeleted(g->depthStencil);
     }
     glBindSampler(0, 0);
     glDeleteSamplers(1, &linearSampler_);
@@ -469,7 +472,9 @@ GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
         if (g->inUse) return false;
         glDeleteFramebuffers(1, &g->fbo);
         glDeleteTextures(1, &g->texture);
+        gpu_memory::textureDeleted(g->texture);
         glDeleteRenderbuffers(1, &g->depthStencil);
+        gpu_memory::renderbufferDeleted(g->depthStencil);
         textures_->invalidateBinding();
         return true;
     });
@@ -483,9 +488,11 @@ GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    gpu_memory::textureStored(g->texture, width, height);
     glGenRenderbuffers(1, &g->depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, g->depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gpu_memory::renderbufferStored(g->depthStencil, width, height);
     glGenFramebuffers(1, &g->fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);

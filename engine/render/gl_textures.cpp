@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_memory.h"
 
 namespace engine {
 namespace {
@@ -53,8 +54,12 @@ GlTextureStore::GlTextureStore(const Options& options) : options_(options), id_(
 
 GlTextureStore::~GlTextureStore() {
     if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-    for (Page& page : pages_) glDeleteTextures(1, &page.texture);
+    for (Page& page : pages_) {
+        glDeleteTextures(1, &page.texture);
+        gpu_memory::textureDeleted(page.texture);
+    }
     if (!ownTextures_.empty()) glDeleteTextures(GLsizei(ownTextures_.size()), ownTextures_.data());
+    for (unsigned texture : ownTextures_) gpu_memory::textureDeleted(texture);
 }
 
 void GlTextureStore::bindForDraw(unsigned texture) {
@@ -181,6 +186,7 @@ void GlTextureStore::copyIntoPage(unsigned page, int x, int y, int width, int he
     glGenTextures(1, &staging);
     bindForUpload(staging);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    gpu_memory::textureStored(staging, width, height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
@@ -188,6 +194,7 @@ void GlTextureStore::copyIntoPage(unsigned page, int x, int y, int width, int he
     // The driver keeps the staging texture until the copy is done.
     if (bound_ == staging) bound_ = ~0u;
     glDeleteTextures(1, &staging);
+    gpu_memory::textureDeleted(staging);
 }
 
 void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
@@ -197,6 +204,7 @@ void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
     bindForUpload(texture);
     setSampling();
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, image.width, image.height);
+    gpu_memory::textureStored(texture, image.width, image.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.pixels.data());
@@ -238,6 +246,7 @@ void GlTextureStore::release(GlPictureState& state) {
         if (it != ownTextures_.end()) ownTextures_.erase(it);
         if (bound_ == texture) bound_ = ~0u;
         glDeleteTextures(1, &texture);
+        gpu_memory::textureDeleted(texture);
     }
     state.page = -1;
     state.ownsTexture = false;
@@ -252,6 +261,7 @@ int GlTextureStore::addPage(int size) {
     bindForUpload(page.texture);
     setSampling();
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
+    gpu_memory::textureStored(page.texture, size, size);
     reserveWhite(page);
     pages_.push_back(std::move(page));
     return int(pages_.size()) - 1;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu_memory.h"
 #include "engine/render/async_image_writer.h"
 #include "engine/render/gl_renderer.h"
 
@@ -68,6 +69,7 @@ bool RenderTarget::ensureGl() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
+    gpu_memory::textureStored(texture, width_, height_);
     r->textures().adopt(picture_.get(), texture);
     glGenFramebuffers(1, &fbo_);
     storeId_ = r->textures().id();
@@ -90,6 +92,7 @@ bool RenderTarget::addStencil() {
     glGenRenderbuffers(1, &depthStencilBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
+    gpu_memory::renderbufferStored(depthStencilBuffer_, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
     return true;
 }
@@ -97,7 +100,10 @@ bool RenderTarget::addStencil() {
 void RenderTarget::releaseGl() {
     if (!fbo_ || !store_.lock()) return;
     glDeleteFramebuffers(1, &fbo_);
-    if (depthStencilBuffer_) glDeleteRenderbuffers(1, &depthStencilBuffer_);
+    if (depthStencilBuffer_) {
+        glDeleteRenderbuffers(1, &depthStencilBuffer_);
+        gpu_memory::renderbufferDeleted(depthStencilBuffer_);
+    }
     fbo_ = depthStencilBuffer_ = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/renderer.h"
 #include "engine/core/sprite.h"
 #include "engine/render/clipping_node.h"
+#include "engine/render/gpu_memory.h"
 #include "engine/render/render_target.h"
 #include "tests/render/gl_test_support.h"
 
@@ -204,6 +205,27 @@ TEST_F(GlPixels, ChangedPicturesAreUploadedAgain) {
         rt->visitNode(s);
         EXPECT_EQ(at(rt->readPixels(), 2, 2), (Rgba{0, 255, 0, 255}));
     }
+}
+
+// The GPU storage figure of frame statistics: a picture of its own and a render target with its
+// depth-stencil buffer count while they live, and nothing of them is left once they are gone.
+TEST_F(GlPixels, GpuStorageCountsTexturesAndBuffersWhileTheyLive) {
+    REQUIRE_GL();
+    {  // The first draw may make the renderer's shared atlas page; it stays.
+        auto dot = picture(solid(1, 1, 9, 9, 9), "warm-up");
+        RenderTarget::create(2, 2)->visitNode(covering(dot.get(), 2, 2));
+    }
+    Director::instance().reset();
+    const uint64_t before = gpu_memory::bytes();
+    {
+        auto big = picture(solid(300, 200, 255, 0, 0), "own-texture");
+        RenderTarget* rt = RenderTarget::create(16, 8, RenderTarget::Format::RGBA8,
+                                                RenderTarget::DepthStencil::Depth24Stencil8);
+        rt->visitNode(covering(big.get(), 16, 8));
+        EXPECT_EQ(gpu_memory::bytes() - before, uint64_t(300 * 200 * 4 + 2 * 16 * 8 * 4));
+    }
+    Director::instance().reset();
+    EXPECT_EQ(gpu_memory::bytes(), before);
 }
 
 TEST_F(GlPixels, RenderTargetDrawnIntoAnotherKeepsItsContentUpright) {

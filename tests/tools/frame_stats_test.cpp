@@ -43,8 +43,9 @@ protected:
             ++appsMade;
             return std::make_unique<demo::DemoApplication>();
         };
-        // A frontend that says each frame drew for 0.25 ms with 3 draw calls and 2 binds.
-        hooks.driver.frameCost = [] { return FrameCost{0.25, 3, 2}; };
+        // A frontend that says each frame drew for 0.25 ms with 3 draw calls and 2 binds, and
+        // held 5 MB of textures.
+        hooks.driver.frameCost = [] { return FrameCost{0.25, 3, 2, 5u << 20}; };
     }
     void TearDown() override {
         engine::Director::instance().reset();
@@ -74,7 +75,7 @@ TEST_F(FrameStatsRun, EveryFrameThatRanHasItsLineAndTheSummaryFollows) {
     EXPECT_EQ(lines[0], FrameStats::kHeader);
     for (size_t i = 1; i < lines.size(); ++i) {
         const std::vector<std::string> w = wordsOf(lines[i]);
-        ASSERT_EQ(w.size(), 8u) << lines[i];
+        ASSERT_EQ(w.size(), 9u) << lines[i];
         EXPECT_EQ(w[0], std::to_string(i));
         EXPECT_NEAR(std::stod(w[1]), double(i) / 60.0, 1e-4);
         EXPECT_EQ(w[2], "DemoLayer");
@@ -83,12 +84,13 @@ TEST_F(FrameStatsRun, EveryFrameThatRanHasItsLineAndTheSummaryFollows) {
         EXPECT_EQ(w[5], "3");
         EXPECT_EQ(w[6], "2");
         EXPECT_GT(std::stoull(w[7]), 0u) << "resident memory";
+        EXPECT_EQ(w[8], "5120") << "GPU storage, kB";
     }
     const std::string summary = out.str();
     EXPECT_NE(summary.find("frame stats: 14 frames in " + options.frameStats + "\n"), std::string::npos) << summary;
     for (const char* figure : {"frame ms (update + draw): median ", "update ms: median ", "draw ms: median ",
                                "draw calls: median 3, p99 3, worst 3 at frame 1 (0.02 s, DemoLayer)",
-                               "resident MB: median "})
+                               "resident MB: median ", "GPU storage MB: median "})
         EXPECT_NE(summary.find(figure), std::string::npos) << figure << "\n" << summary;
 }
 
@@ -122,6 +124,7 @@ TEST(FrameStatsSummary, MedianNinetyNinthPercentileAndTheWorstFrameWithItsScene)
         s.drawCalls = f % 7;
         s.textureBinds = 1;
         s.residentKb = 1024 * (100 + f % 3);
+        s.gpuKb = f <= 100 ? 20 * 1024 : 50 * 1024;  // a scene that holds more from frame 101
         stats.add(s);
     }
     ASSERT_TRUE(stats.close(error)) << error;
@@ -136,7 +139,8 @@ TEST(FrameStatsSummary, MedianNinetyNinthPercentileAndTheWorstFrameWithItsScene)
               "  draw ms: median 1.00, p99 1.00, worst 1.00 at frame 1 (0.02 s, Calm)\n"
               "  draw calls: median 3, p99 6, worst 6 at frame 6 (0.10 s, Calm)\n"
               "  texture binds: median 1, p99 1, worst 1 at frame 1 (0.02 s, Calm)\n"
-              "  resident MB: median 101.0, p99 102.0, peak 102.0 at frame 2 (0.03 s, Calm); first 101.0, last 102.0\n");
+              "  resident MB: median 101.0, p99 102.0, peak 102.0 at frame 2 (0.03 s, Calm); first 101.0, last 102.0\n"
+              "  GPU storage MB: median 20.0, p99 50.0, peak 50.0 at frame 101 (1.68 s, Calm); first 20.0, last 50.0\n");
     std::remove(path.c_str());
 }
 

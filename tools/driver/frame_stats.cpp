@@ -72,11 +72,12 @@ unsigned FrameStats::sceneIndex(const std::string& scene) {
 void FrameStats::add(const FrameSample& s) {
     const std::string scene = s.scene.empty() ? "-" : s.scene;
     frames_.push_back({s.frame, s.time, sceneIndex(scene), s.updateMs, s.drawMs, s.drawCalls, s.textureBinds,
-                       s.residentKb});
+                       s.residentKb, s.gpuKb});
     if (!file_.is_open()) return;
     char line[512];
-    std::snprintf(line, sizeof line, "%" PRIu64 " %.4f %s %.3f %.3f %" PRIu64 " %" PRIu64 " %" PRIu64 "\n", s.frame,
-                  s.time, scene.c_str(), s.updateMs, s.drawMs, s.drawCalls, s.textureBinds, s.residentKb);
+    std::snprintf(line, sizeof line, "%" PRIu64 " %.4f %s %.3f %.3f %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64 "\n",
+                  s.frame, s.time, scene.c_str(), s.updateMs, s.drawMs, s.drawCalls, s.textureBinds, s.residentKb,
+                  s.gpuKb);
     file_ << line;
 }
 
@@ -115,6 +116,10 @@ void FrameStats::writeSummary(std::ostream& out) const {
     const auto megabytes = [](const Kept& f) { return double(f.residentKb) / 1024.0; };
     line("resident MB", "%.1f", megabytes, "peak",
          "; first " + format("%.1f", megabytes(frames_.front())) + ", last " + format("%.1f", megabytes(frames_.back())));
+    const auto gpuMegabytes = [](const Kept& f) { return double(f.gpuKb) / 1024.0; };
+    line("GPU storage MB", "%.1f", gpuMegabytes, "peak",
+         "; first " + format("%.1f", gpuMegabytes(frames_.front())) + ", last " +
+             format("%.1f", gpuMegabytes(frames_.back())));
 }
 
 Hooks FrameStats::wrap(Hooks hooks) {
@@ -138,6 +143,7 @@ Hooks FrameStats::wrap(Hooks hooks) {
         sample.drawCalls = drawn.drawCalls;
         sample.textureBinds = drawn.textureBinds;
         sample.residentKb = residentKilobytes();
+        sample.gpuKb = drawn.gpuBytes / 1024;
         add(sample);
     };
     return hooks;

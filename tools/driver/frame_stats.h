@@ -1,6 +1,6 @@
 #pragma once
 // Frame figures of a scenario run (--frame-stats FILE): one line per frame stepped (frame, game
-// time, scene, update ms, draw ms, draw calls, texture binds, resident memory) and a summary
+// time, scene, update ms, draw ms, draw calls, texture binds, resident memory, GPU storage) and a summary
 // (median, 99th percentile and worst, with the worst frame's number and scene).
 #include <cstdint>
 #include <fstream>
@@ -19,12 +19,13 @@ struct FrameSample {
     double updateMs = 0, drawMs = 0;
     uint64_t drawCalls = 0, textureBinds = 0;
     uint64_t residentKb = 0;
+    uint64_t gpuKb = 0;  // textures and buffers the renderer holds
 };
 
 class FrameStats {
 public:
     // The file's first line: a comment naming the columns.
-    static constexpr const char* kHeader = "# frame time scene update_ms draw_ms draw_calls texture_binds resident_kb";
+    static constexpr const char* kHeader = "# frame time scene update_ms draw_ms draw_calls texture_binds resident_kb gpu_kb";
 
     // Creates (or empties) the file and writes the header. False with `error` when it cannot.
     bool open(const std::string& path, std::string& error);
@@ -34,7 +35,7 @@ public:
     bool close(std::string& error);
     size_t frames() const { return frames_.size(); }
     // A few lines: frame time (update + draw), update and draw alone, draw calls and binds,
-    // resident memory; each with its median, 99th percentile and worst frame.
+    // resident memory, GPU storage; each with its median, 99th percentile and worst frame.
     void writeSummary(std::ostream& out) const;
 
     // `hooks` with its frame wrapped so that every frame it steps is timed and added here.
@@ -47,7 +48,7 @@ private:
         double time;
         unsigned scene;  // index into scenes_
         double updateMs, drawMs;
-        uint64_t drawCalls, textureBinds, residentKb;
+        uint64_t drawCalls, textureBinds, residentKb, gpuKb;
     };
     unsigned sceneIndex(const std::string& scene);
 

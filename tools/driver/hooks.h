@@ -15,6 +15,7 @@ struct FrameCost {
     double drawMs = 0;  // part of the frame's wall-clock time spent drawing and presenting
     uint64_t drawCalls = 0;
     uint64_t textureBinds = 0;
+    uint64_t gpuBytes = 0;  // storage of the textures and buffers the renderer holds after it
 };
 
 struct Hooks {
