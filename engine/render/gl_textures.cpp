@@ -55,6 +55,7 @@ GlTextureStore::GlTextureStore(const Options& options) : options_(options), id_(
 GlTextureStore::~GlTextureStore() {
     if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
     for (Page& page : pages_) {
+        if (!page.texture) continue;
         glDeleteTextures(1, &page.texture);
         gpu_memory::textureDeleted(page.texture);
     }
@@ -76,6 +77,7 @@ void GlTextureStore::bindForUpload(unsigned texture) {
 }
 
 bool GlTextureStore::isAtlasPage(unsigned texture) const {
+    if (texture == 0) return false;
     for (const Page& page : pages_)
         if (page.texture == texture) return true;
     return false;
@@ -143,7 +145,7 @@ bool GlTextureStore::uploadToAtlas(Picture* picture, GlPictureState& state) {
         AtlasPacker::Slot slot;
         int chosen = -1;
         for (int i = int(pages_.size()) - 1; i >= 0 && chosen < 0; --i)
-            if (pages_[size_t(i)].packer.place(sw, sh, slot)) chosen = i;
+            if (pages_[size_t(i)].texture && pages_[size_t(i)].packer.place(sw, sh, slot)) chosen = i;
         if (chosen < 0) {
             chosen = addPage(options_.pageSize);
             if (!pages_[size_t(chosen)].packer.place(sw, sh, slot)) return false;
@@ -234,10 +236,19 @@ void GlTextureStore::release(GlPictureState& state) {
     if (state.page >= 0 && size_t(state.page) < pages_.size()) {
         changing();
         Page& page = pages_[size_t(state.page)];
-        // An empty page starts over; its texture is kept for the next pictures.
+        // An empty page starts over. The first keeps its texture (it has the white texel the
+        // colour-only quads use); the others give theirs up, so that a scene with many pictures
+        // leaves no pages behind for the scenes after it.
         if (--page.live == 0) {
             page.packer.reset();
-            reserveWhite(page);
+            if (state.page == 0) {
+                reserveWhite(page);
+            } else {
+                if (bound_ == page.texture) bound_ = ~0u;
+                glDeleteTextures(1, &page.texture);
+                gpu_memory::textureDeleted(page.texture);
+                page.texture = 0;
+            }
         }
     } else if (state.ownsTexture) {
         changing();
@@ -256,15 +267,19 @@ void GlTextureStore::release(GlPictureState& state) {
 }
 
 int GlTextureStore::addPage(int size) {
-    Page page{0, size, AtlasPacker(size, size), 0, {}};
+    // A page given up earlier keeps its place, so that the numbers of the others stay as they are.
+    size_t index = 0;
+    while (index < pages_.size() && pages_[index].texture) ++index;
+    if (index == pages_.size()) pages_.push_back(Page{0, size, AtlasPacker(size, size), 0, {}});
+    Page& page = pages_[index];
+    page = Page{0, size, AtlasPacker(size, size), 0, {}};
     glGenTextures(1, &page.texture);
     bindForUpload(page.texture);
     setSampling();
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
     gpu_memory::textureStored(page.texture, size, size);
     reserveWhite(page);
-    pages_.push_back(std::move(page));
-    return int(pages_.size()) - 1;
+    return int(index);
 }
 
 void GlTextureStore::reserveWhite(Page& page) {
@@ -281,7 +296,7 @@ void GlTextureStore::reserveWhite(Page& page) {
 
 TextureView GlTextureStore::white(unsigned bound) {
     for (const Page& page : pages_)
-        if (page.texture == bound) return page.white;
+        if (page.texture && page.texture == bound) return page.white;
     // Without atlas packing the white texel gets a small page of its own.
     if (pages_.empty()) addPage(options_.atlas ? options_.pageSize : 16);
     return pages_.front().white;

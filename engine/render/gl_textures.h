@@ -43,7 +43,7 @@ class GlTextureStore : public std::enable_shared_from_this<GlTextureStore> {
 public:
     struct Options {
         bool atlas = true;
-        int pageSize = 2048;
+        int pageSize = 1024;
         // Pictures up to this size (both sides) go into atlas pages.
         int maxAtlasSide = 256;
     };
@@ -80,7 +80,11 @@ public:
     void bindForUpload(unsigned texture);
 
     uint64_t id() const { return id_; }
-    size_t pageCount() const { return pages_.size(); }
+    size_t pageCount() const {
+        size_t n = 0;
+        for (const Page& page : pages_) n += page.texture != 0;
+        return n;
+    }
     uint64_t uploads() const { return uploads_; }
     bool isAtlasPage(unsigned texture) const;
 

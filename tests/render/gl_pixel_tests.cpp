@@ -228,6 +228,32 @@ TEST_F(GlPixels, GpuStorageCountsTexturesAndBuffersWhileTheyLive) {
     EXPECT_EQ(gpu_memory::bytes(), before);
 }
 
+// Atlas pages besides the first are given up once no picture is left on them, and a later
+// picture gets a page again and shows right.
+TEST_F(GlPixels, EmptiedAtlasPagesAreGivenUpAndMadeAgainWhenNeeded) {
+    REQUIRE_GL();
+    {  // The first page, made by the first draw, stays.
+        auto dot = picture(solid(1, 1, 9, 9, 9), "warm-up");
+        RenderTarget::create(2, 2)->visitNode(covering(dot.get(), 2, 2));
+    }
+    Director::instance().reset();
+    const uint64_t before = gpu_memory::bytes();
+    const auto drawMany = [](uint8_t red) {
+        RenderTarget* rt = RenderTarget::create(4, 4);
+        std::vector<RefPtr<Picture>> pictures;
+        for (int i = 0; i < 40; ++i) {  // more than one page holds
+            pictures.push_back(picture(solid(250, 250, red, 0, uint8_t(i)), "many-" + std::to_string(i)));
+            rt->visitNode(covering(pictures.back().get(), 4, 4));
+        }
+        EXPECT_EQ(at(rt->readPixels(), 2, 2), (Rgba{red, 0, 39, 255}));
+    };
+    drawMany(255);
+    EXPECT_GT(gpu_memory::bytes(), before) << "no page was made";
+    Director::instance().reset();
+    EXPECT_LE(gpu_memory::bytes(), before) << "pages left behind";
+    drawMany(128);
+}
+
 TEST_F(GlPixels, RenderTargetDrawnIntoAnotherKeepsItsContentUpright) {
     REQUIRE_GL();
     // Inner target: top half red, bottom half green (drawn with y up: green first at the bottom).
