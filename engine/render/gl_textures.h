@@ -43,6 +43,7 @@ class GlTextureStore : public std::enable_shared_from_this<GlTextureStore> {
 public:
     struct Options {
         bool atlas = true;
+        // 4 MB a page: a scene's small pictures fill a few, where pages of 2048 stood mostly empty.
         int pageSize = 1024;
         // Pictures up to this size (both sides) go into atlas pages.
         int maxAtlasSide = 256;
