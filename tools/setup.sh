@@ -10,7 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libmpg123-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libpng-dev zlib1g-dev libfreetype-dev libicu-dev nlohmann-json3-dev libpugixml-dev
+  libpng-dev zlib1g-dev liblz4-dev libfreetype-dev libicu-dev nlohmann-json3-dev libpugixml-dev
   googletest libgtest-dev libbenchmark-dev
   libcairo2-dev espeak-ng lame sox fonts-dejavu-core fonts-liberation2 fonts-symbola
   file desktop-file-utils appstream default-jdk-headless

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/render/packed_image.h"
 
 namespace engine {
 
@@ -107,21 +108,31 @@ public:
     // no worker has started it). A failed decode logs its one line when it enters the cache and
     // gives the placeholder, as a load would.
     void preloadAsync(const std::vector<std::string>& names);
-    // Moves finished preloads into the cache. The director calls it at the start of every frame.
+    // The same for pictures a scene may show later (what one of its overlays opens): decoded
+    // ahead, then kept packed outside the cache, so that they cost a small part of their decoded
+    // size. The load that asks for one unpacks it (a fraction of a decode) and it enters the
+    // cache then. A failed decode enters the cache at once, as the placeholder.
+    void preloadPackedAsync(const std::vector<std::string>& names);
+    // Pictures kept packed, and the bytes they take.
+    size_t packedCount() const { return packed_.size(); }
+    size_t packedBytes() const;
+    // Moves finished preloads into the cache (or among the packed ones). The director calls it at
+    // the start of every frame.
     void collectPreloaded();
-    // Drops queued and finished preloads, waits for the decodes in flight and stops the worker
-    // threads (they start again with the next preloadAsync). The director's reset calls it.
+    // Drops queued and finished preloads (the packed ones too), waits for the decodes in flight
+    // and stops the worker threads (they start again with the next preloadAsync). The director's reset calls it.
     void stopPreloading();
     // Cached picture for a full path, or null (also when its writable-folder file has changed).
     Picture* find(const std::string& fullPath) const;
     // Puts a picture under its path (replacing an older entry).
     void insert(const RefPtr<Picture>& picture);
     // Drops every entry; sprites that hold a picture keep it, the next load reads the file anew.
-    // Preloads go too, finished or not: they may have read a file from before the change.
+    // Preloads go too, finished, packed or not: they may have read a file from before the change.
     void emptyAll();
     // Drops entries that nothing outside the cache holds, preloaded pictures not used yet among
     // them (a later load decodes them again), except those named in `keep` and placeholders
-    // (a missing file logs its line once). Preloads not yet collected are kept.
+    // (a missing file logs its line once); packed pictures not named in `keep` go too. Preloads
+    // not yet collected are kept.
     void dropUnused(const std::vector<std::string>& keep = {});
     size_t size() const { return entries_.size(); }
     // The pictures that entered the cache (loaded or read ahead) since the last call and are
@@ -145,11 +156,20 @@ private:
     bool isStale(const std::string& fullPath) const;
     // Puts a decoded picture under its path with the stamp its file had before the decode.
     void enter(const RefPtr<Picture>& picture, const FileStamp& before);
+    void preload(const std::vector<std::string>& names, bool packed);
+    // The packed picture of `fullPath`, unpacked, entered and taken off the packed ones; null
+    // when there is none, or it is stale or damaged (the caller then reads the file).
+    RefPtr<Picture> unpackEntry(const std::string& name, const std::string& fullPath);
     std::unordered_map<std::string, RefPtr<Picture>> entries_;
     // Writable-folder entries: the stamp their file had when it was read. Preloads: the stamp
     // taken when the decode was asked for, so that a write after it shows as a change.
     std::unordered_map<std::string, FileStamp> stamps_, preloadStamps_;
     std::deque<std::string> entered_;  // full paths, oldest first
+    struct Packed {
+        PackedImage pixels;
+        FileStamp stamp;  // of the file when its decode was asked for
+    };
+    std::unordered_map<std::string, Packed> packed_;
 };
 
 // PNG files. Decoding gives premultiplied RGBA; encoding writes straight alpha.

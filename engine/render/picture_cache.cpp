@@ -70,6 +70,7 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     if (Picture* cached = find(fullPath)) return cached;
     collectPreloaded();
     if (Picture* collected = find(fullPath)) return collected;
+    if (RefPtr<Picture> unpacked = unpackEntry(nameOrPath, fullPath)) return unpacked;
 
     detail::DecodedPicture decoded;
     FileStamp before;
@@ -84,7 +85,11 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
             before = preloadStamp->second;
             preloadStamps_.erase(preloadStamp);
         }
-        if (!preloader().take(fullPath, decoded) || !preloadIsCurrent) {
+        bool taken = preloader().take(fullPath, decoded) && preloadIsCurrent;
+        // A packed preload still on its way when the picture was asked for.
+        if (taken && decoded.ok && !decoded.packed.empty())
+            taken = packing::unpack(decoded.packed, decoded.image, decoded.error);
+        if (!taken) {
             before = isWritable(fullPath) ? stampOf(fullPath) : FileStamp{};
             decoded = {};
             decoded.ok = preloader().decode(fullPath, decoded.image, decoded.error);
@@ -98,15 +103,48 @@ RefPtr<Picture> PictureCache::load(const std::string& nameOrPath) {
     return picture;
 }
 
-void PictureCache::preloadAsync(const std::vector<std::string>& names) {
+void PictureCache::preloadAsync(const std::vector<std::string>& names) { preload(names, false); }
+
+void PictureCache::preloadPackedAsync(const std::vector<std::string>& names) { preload(names, true); }
+
+void PictureCache::preload(const std::vector<std::string>& names, bool packed) {
+    using Keep = detail::PicturePreloader::Keep;
     for (const std::string& name : names) {
         if (name.empty() || paths::leavesFolder(name)) continue;
         const std::string fullPath = paths::resolve(name);
         if (find(fullPath) || preloader().isPending(fullPath)) continue;
+        // Already read ahead and packed: a load unpacks it, unless its file has changed since.
+        auto kept = packed_.find(fullPath);
+        if (kept != packed_.end()) {
+            if (!isWritable(fullPath) || kept->second.stamp == stampOf(fullPath)) continue;
+            packed_.erase(kept);
+        }
         entries_.erase(fullPath);
         if (isWritable(fullPath)) preloadStamps_[fullPath] = stampOf(fullPath);
-        preloader().enqueue(name, fullPath);
+        preloader().enqueue(name, fullPath, packed ? Keep::Packed : Keep::Decoded);
     }
+}
+
+RefPtr<Picture> PictureCache::unpackEntry(const std::string& name, const std::string& fullPath) {
+    auto kept = packed_.find(fullPath);
+    if (kept == packed_.end()) return {};
+    Packed entry = std::move(kept->second);
+    packed_.erase(kept);
+    if (isWritable(fullPath) && entry.stamp != stampOf(fullPath)) return {};
+    detail::DecodedPicture decoded;
+    decoded.name = name;
+    decoded.fullPath = fullPath;
+    decoded.ok = packing::unpack(entry.pixels, decoded.image, decoded.error);
+    if (!decoded.ok) return {};
+    RefPtr<Picture> picture = pictureFrom(decoded);
+    enter(picture, entry.stamp);
+    return picture;
+}
+
+size_t PictureCache::packedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [path, entry] : packed_) bytes += entry.pixels.bytes.size();
+    return bytes;
 }
 
 void PictureCache::collectPreloaded() {
@@ -115,11 +153,18 @@ void PictureCache::collectPreloaded() {
         const FileStamp before = stamp == preloadStamps_.end() ? FileStamp{} : stamp->second;
         if (stamp != preloadStamps_.end()) preloadStamps_.erase(stamp);
         // A picture put in meanwhile (insert) is newer than the file read.
-        if (entries_.count(decoded.fullPath) == 0) enter(pictureFrom(decoded), before);
+        if (entries_.count(decoded.fullPath) != 0) continue;
+        if (decoded.ok && !decoded.packed.empty())
+            packed_[decoded.fullPath] = {std::move(decoded.packed), before};
+        else
+            enter(pictureFrom(decoded), before);
     }
 }
 
-void PictureCache::stopPreloading() { preloader().stop(); }
+void PictureCache::stopPreloading() {
+    preloader().stop();
+    packed_.clear();
+}
 
 Picture* PictureCache::find(const std::string& fullPath) const {
     auto it = entries_.find(fullPath);
@@ -176,6 +221,7 @@ void PictureCache::emptyAll() {
     stamps_.clear();
     preloadStamps_.clear();
     entered_.clear();
+    packed_.clear();
     preloader().discardAll();
 }
 
@@ -191,6 +237,7 @@ void PictureCache::dropUnused(const std::vector<std::string>& keep) {
         } else
             ++it;
     }
+    std::erase_if(packed_, [&](const auto& entry) { return !kept.count(entry.first); });
 }
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 
 namespace engine::detail {
 namespace {
-DecodedPicture fromDone(AheadLoader<Image>::Done& done) {
-    return {std::move(done.name), std::move(done.key), std::move(done.value), std::move(done.error), done.ok};
+template <class Done>
+DecodedPicture fromDone(Done& done) {
+    return {std::move(done.name), std::move(done.key), std::move(done.value.image), std::move(done.value.packed),
+            std::move(done.error), done.ok};
 }
 }  // namespace
 
@@ -34,14 +36,16 @@ unsigned PicturePreloader::workerCount() {
     return std::min(4u, std::max(1u, cores > 1 ? cores - 1 : 1u));
 }
 
-void PicturePreloader::enqueue(const std::string& name, const std::string& fullPath) {
-    loader_.enqueue(name, fullPath, [this, fullPath](Image& out, std::string& error) {
-        return decode(fullPath, out, error);
+void PicturePreloader::enqueue(const std::string& name, const std::string& fullPath, Keep keep) {
+    loader_.enqueue(name, fullPath, [this, fullPath, keep](Pixels& out, std::string& error) {
+        if (!decode(fullPath, out.image, error)) return false;
+        if (keep == Keep::Packed && packing::pack(out.image, out.packed)) out.image = {};
+        return true;
     });
 }
 
 bool PicturePreloader::take(const std::string& fullPath, DecodedPicture& out) {
-    AheadLoader<Image>::Done done;
+    AheadLoader<Pixels>::Done done;
     if (!loader_.take(fullPath, done)) return false;
     out = fromDone(done);
     return true;
@@ -49,7 +53,7 @@ bool PicturePreloader::take(const std::string& fullPath, DecodedPicture& out) {
 
 std::vector<DecodedPicture> PicturePreloader::takeFinished() {
     std::vector<DecodedPicture> taken;
-    for (AheadLoader<Image>::Done& done : loader_.takeFinished()) taken.push_back(fromDone(done));
+    for (AheadLoader<Pixels>::Done& done : loader_.takeFinished()) taken.push_back(fromDone(done));
     return taken;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/ahead_loader.h"
+#include "engine/render/packed_image.h"
 #include "engine/render/picture.h"
 
 namespace engine::detail {
@@ -18,7 +19,8 @@ struct DecodedPicture {
     std::string name;      // as it was asked for, for the log line of a failure
     std::string fullPath;  // the cache key
     Image image;
-    std::string error;  // why it failed; empty when `ok`
+    PackedImage packed;  // instead of `image`, for a decode asked for packed
+    std::string error;   // why it failed; empty when `ok`
     bool ok = false;
 };
 
@@ -30,8 +32,10 @@ public:
     static PicturePreloader& instance();
 
     // Queues a decode of `fullPath`, starting the workers on first use. Does nothing when the
-    // path is already queued, being decoded or decoded and not yet taken.
-    void enqueue(const std::string& name, const std::string& fullPath);
+    // path is already queued, being decoded or decoded and not yet taken. Packed: the worker
+    // packs what it decoded (the image stays unpacked if packing fails).
+    enum class Keep { Decoded, Packed };
+    void enqueue(const std::string& name, const std::string& fullPath, Keep keep = Keep::Decoded);
     bool isPending(const std::string& fullPath) const { return loader_.isPending(fullPath); }
     // For a pending path: waits for its decode, or does it on this thread when no worker has
     // started it yet, so a file is never decoded twice. Takes it off the lists and returns
@@ -58,7 +62,11 @@ public:
 private:
     PicturePreloader() : loader_(workerCount()) {}
 
-    AheadLoader<Image> loader_;
+    struct Pixels {
+        Image image;
+        PackedImage packed;
+    };
+    AheadLoader<Pixels> loader_;
     mutable std::mutex decoderMutex_;
     PictureDecoder decoder_;
 };

@@ -267,3 +267,82 @@ TEST_F(PicturePreloadTest, StopWaitsForDecodesInFlightAndPreloadingStartsAgain) 
 }
 
 }  // namespace
+
+// Pictures read ahead packed wait outside the cache at a fraction of their size; a load unpacks
+// the same pixels without reading the file again, whether the decode had finished or was still
+// running; dropping and emptying let go of them; a broken file still gives the placeholder once.
+TEST_F(PicturePreloadTest, PackedPreloadsWaitOutsideTheCacheUntilALoadUnpacksThem) {
+    Image bands;  // flat colours pack well, as drawn content does
+    bands.width = 256, bands.height = 64;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) bands.pixels.insert(bands.pixels.end(), {uint8_t(x / 32 * 30), uint8_t(y / 16 * 60), 90, 255});
+    writeBytes(content + "/big.png", encodeOrFail(bands));
+    std::vector<std::string> names = writePictures(2);
+    names.push_back("big.png");
+    std::vector<Image> expected;
+    for (const auto& name : names) expected.push_back(cache.load(name)->image());
+    cache.emptyAll();
+    const int readsBefore = decoder.totalReads();
+
+    cache.preloadPackedAsync(names);
+    waitUntilIdle();
+    cache.collectPreloaded();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.packedCount(), 3u);
+    EXPECT_LT(cache.packedBytes(), size_t(256 * 64 * 4) / 4);
+    cache.preloadPackedAsync(names);
+    cache.preloadAsync(names);
+    waitUntilIdle();
+    EXPECT_EQ(decoder.totalReads(), readsBefore + 3) << "packed pictures are not read again";
+
+    RefPtr<Picture> big = cache.load("big.png");
+    EXPECT_EQ(big->image().pixels, expected[2].pixels);
+    EXPECT_EQ(cache.packedCount(), 2u);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(decoder.totalReads(), readsBefore + 3);
+
+    // Dropping keeps the packed pictures named, emptying lets go of all.
+    cache.dropUnused({names[0]});
+    EXPECT_EQ(cache.packedCount(), 1u);
+    EXPECT_EQ(cache.load(names[0])->image().pixels, expected[0].pixels);
+    cache.emptyAll();
+    EXPECT_EQ(cache.packedCount(), 0u);
+
+    // Still being decoded when it is asked for: the load waits and unpacks the worker's result.
+    decoder.setOpen(false);
+    cache.preloadPackedAsync({names[1]});
+    ASSERT_TRUE(decoder.waitForWorkerStarts(1));
+    std::thread release([&] {
+        std::this_thread::sleep_for(50ms);
+        decoder.setOpen(true);
+    });
+    EXPECT_EQ(cache.load(names[1])->image().pixels, expected[1].pixels);
+    release.join();
+    EXPECT_EQ(decoder.reads(content + "/" + names[1]), 3) << "the load for the pixels, the first preload and this one";
+
+    writeBytes(content + "/broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
+    cache.preloadPackedAsync({"broken.png"});
+    waitUntilIdle();
+    cache.collectPreloaded();
+    EXPECT_EQ(cache.packedCount(), 0u);
+    EXPECT_TRUE(cache.load("broken.png")->isPlaceholder());
+    EXPECT_EQ(errors(), 1u);
+}
+
+// A writable-folder picture packed ahead and written again since is read anew, never unpacked
+// stale.
+TEST_F(PicturePreloadTest, APackedPictureWhoseFileChangedIsReadAnew) {
+    const std::string writable = root / "writable";
+    engine::paths::setWritableFolder(writable);
+    writeBytes(writable + "/drawing.png", encodeOrFail(solidImage(4, 4, 10, 0, 0)));
+    cache.preloadPackedAsync({writable + "/drawing.png"});
+    waitUntilIdle();
+    cache.collectPreloaded();
+    ASSERT_EQ(cache.packedCount(), 1u);
+    std::this_thread::sleep_for(10ms);  // a new modification time, whatever the file system's grain
+    writeBytes(writable + "/drawing.png", encodeOrFail(solidImage(6, 6, 200, 0, 0)));
+    RefPtr<Picture> drawing = cache.load(writable + "/drawing.png");
+    EXPECT_EQ(drawing->width(), 6);
+    EXPECT_EQ(drawing->image().at(0, 0)[0], 200);
+    engine::paths::setWritableFolder("");
+}
