@@ -40,7 +40,7 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"MainScreen", {"title", "common", "celebration"}},
         {"LevelScreen", {"levelmap", "common", "settings", "celebration"}},
         {"Phase8_PlayGroundCleanup", {"playground", "settings", "story", "celebration", "common"}},
-        {"Phase5_SchoolMemoryBook", {"memorybook", "settings", "story", "celebration", "common", "puzzleroom", "painting"}},  // box 1 opens the puzzles, box 2 the painting sheet
+        {"Phase5_SchoolMemoryBook", {"memorybook", "settings", "story", "celebration", "common"}},
         {"Phase6_CanteenView", {"canteen", "settings", "story", "celebration", "common"}},
         {"Phase4_MainRoom", {"puzzleroom", "settings", "story", "celebration", "common"}},
         {"Phase1_ClassCleanView", {"classroom", "settings", "story", "celebration", "common"}},
@@ -52,6 +52,17 @@ const std::map<std::string, std::vector<std::string>>& sceneGroups() {
         {"Phase7_TurtleView", {"pets", "story", "celebration", "common"}},
         {"ChoosePaintLevel", {"painting", "celebration", "common"}},
         {"Phase4_Drawing", {"painting", "story", "common"}},
+    };
+    return table;
+}
+
+// The groups of what a scene may open over itself later: the memory book's box 1 opens one of
+// the puzzle room's overlays, box 2 the painting level's sheet. They are read with the scene, so
+// that a box opens without reading a file, but their pictures stay packed until one is shown:
+// decoded, the two levels' pictures would double what the book holds.
+const std::map<std::string, std::vector<std::string>>& laterGroups() {
+    static const std::map<std::string, std::vector<std::string>> table = {
+        {"Phase5_SchoolMemoryBook", {"puzzleroom", "painting"}},
     };
     return table;
 }
@@ -137,6 +148,7 @@ void releaseEarlierContent(const std::string& incoming) {
     std::set<std::string> groups;
     const auto keep = [&](const std::string& className) {
         for (const std::string& g : groupsOfScene(className)) groups.insert(g);
+        for (const std::string& g : laterGroupsOfScene(className)) groups.insert(g);
     };
     keep(incoming);
     for (const char* hub : kAlwaysKept) keep(hub);
@@ -187,10 +199,11 @@ const char* firstSceneOfLevel(int level) { return level >= 1 && level <= 8 ? kLe
 
 bool levelOpensWithFade(int level) { return level >= 1 && level <= 8 && kLevels[level - 1].fade; }
 
-void preloadGroups(const std::vector<std::string>& groups) {
+void preloadGroups(const std::vector<std::string>& groups, bool picturesPacked) {
     if (!preloadingOn()) return;
     const GroupContent c = contentOf(groups);
-    if (!c.pictures.empty()) engine::PictureCache::instance().preloadAsync(c.pictures);
+    engine::PictureCache& pictures = engine::PictureCache::instance();
+    if (!c.pictures.empty()) picturesPacked ? pictures.preloadPackedAsync(c.pictures) : pictures.preloadAsync(c.pictures);
     if (!c.skeletons.empty()) engine::SkeletonCache::instance().preloadAsync(c.skeletons);
     if (!c.particles.empty()) engine::EmitterCache::instance().preloadAsync(c.particles);
     if (!c.sounds.empty()) engine::audio().preloadEffects(c.sounds);
@@ -202,11 +215,18 @@ const std::vector<std::string>& groupsOfScene(const std::string& className) {
     return it == sceneGroups().end() ? none : it->second;
 }
 
+const std::vector<std::string>& laterGroupsOfScene(const std::string& className) {
+    static const std::vector<std::string> none;
+    auto it = laterGroups().find(className);
+    return it == laterGroups().end() ? none : it->second;
+}
+
 void preloadScene(const char* className) {
     if (!className) return;
     // What an earlier scene left goes before the next scene's content is read, not after.
     releaseEarlierContent(className);
     preloadGroups(groupsOfScene(className));
+    preloadGroups(laterGroupsOfScene(className), true);
 }
 
 }  // namespace router

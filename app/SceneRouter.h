@@ -31,12 +31,17 @@ bool levelOpensWithFade(int level);
 // files and sound effects (PictureCache, SkeletonCache, EmitterCache, AudioService). The content
 // generator lists a group's files in <content folder>/preload/<group>.txt and
 // <group>.{skeletons,particles,sounds}.txt; a missing list is skipped without a word (tests run
-// without content). TANDELO_PRELOAD=0 in the environment turns it off.
-void preloadGroups(const std::vector<std::string>& groups);
+// without content). TANDELO_PRELOAD=0 in the environment turns it off. With `picturesPacked`
+// the pictures are kept packed until a load asks for one (PictureCache::preloadPackedAsync).
+void preloadGroups(const std::vector<std::string>& groups, bool picturesPacked = false);
 // The content groups a scene class shows (empty for a class not in the table).
 const std::vector<std::string>& groupsOfScene(const std::string& className);
-// Lets go of what earlier scenes left (as goTo does), then preloadGroups(groupsOfScene(className));
-// null does nothing, so that preloadScene(firstSceneOfLevel(k)) needs no check.
+// The groups of what a scene may open over itself later (another level's overlays), read with
+// it and kept packed.
+const std::vector<std::string>& laterGroupsOfScene(const std::string& className);
+// Lets go of what earlier scenes left (as goTo does), then preloadGroups(groupsOfScene(className))
+// and the later groups, packed; null does nothing, so that preloadScene(firstSceneOfLevel(k))
+// needs no check.
 void preloadScene(const char* className);
 
 }  // namespace router

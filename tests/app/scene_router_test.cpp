@@ -82,4 +82,31 @@ TEST_F(SceneRouter, AChangeOfSceneLetsGoOfWhatEarlierScenesLeftButNotTheTitleOrT
     EXPECT_TRUE(cached("Phase3_MyDiary_Bg.png"));
 }
 
+// The memory book reads the puzzle room's and the painting level's pictures with its own, for
+// what its boxes open, but keeps those packed; they stay through the book's own scene changes.
+TEST_F(SceneRouter, TheMemoryBookKeepsWhatItsBoxesOpenPacked) {
+    engine::PictureCache& cache = engine::PictureCache::instance();
+    engine::Director::instance().runWithScene(router::create("LevelScreen"));
+    seconds(0.1f);
+    router::preloadScene("Phase5_SchoolMemoryBook");
+    ASSERT_TRUE(engine::detail::PicturePreloader::instance().waitUntilIdle(10s));
+    cache.collectPreloaded();
+    EXPECT_TRUE(cached("Phase5_Book.png")) << "the book's own pictures are decoded";
+    EXPECT_FALSE(cached("P2_JigsawFullImage1.png"));
+    EXPECT_FALSE(cached("P4_bigWhiteBG.png"));
+    const size_t packed = cache.packedCount();
+    EXPECT_GT(packed, 50u);
+    router::goTo("Phase5_SchoolMemoryBook", 0);
+    seconds(0.1f);
+    const size_t inBook = cache.packedCount();
+    EXPECT_GT(inBook + 5, packed) << "entering the book keeps them (the few it shows itself are unpacked)";
+    EXPECT_FALSE(cache.load("P2_JigsawFullImage1.png")->isPlaceholder());
+    EXPECT_EQ(cache.packedCount(), inBook - 1);
+    router::goTo("LevelScreen", 0);
+    seconds(0.1f);
+    router::goTo("Phase6_CanteenView", 0);
+    seconds(0.1f);
+    EXPECT_EQ(cache.packedCount(), 0u) << "a scene after the book lets go of them";
+}
+
 }  // namespace
