@@ -29,7 +29,12 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(size_t cacheBudgetBytes) {
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);  // a missing decoder shows up as a load error per file
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The game's sounds are all made at 22,050 Hz: a device at that rate plays them without
+    // resampling, and decoded effects take half what they would at 44.1 kHz. 512 samples a
+    // buffer keep the latency at 23 ms.
+    constexpr int kDeviceRate = 22050;
+    constexpr int kBufferSamples = 512;
+    if (Mix_OpenAudio(kDeviceRate, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
         log::error(std::string("sound: cannot open the audio device: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
