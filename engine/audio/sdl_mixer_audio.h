@@ -26,9 +26,9 @@ public:
     // process-wide); the caller then keeps the recording back end. Decoded effects are kept
     // until their total size passes the budget; then the least recently played ones that are
     // not sounding are dropped (a single effect larger than the budget is still played). Decoded
-    // sound is several times its file (stereo 16-bit at the device's rate): the default holds
-    // the effects of a scene or two, not of the whole game.
-    static constexpr size_t kDefaultCacheBytes = size_t(16) << 20;
+    // sound is several times its file (stereo 16-bit at the device's rate): the default, about
+    // 95 s of sound at 22,050 Hz, holds the effects of a scene or two, not of the whole game.
+    static constexpr size_t kDefaultCacheBytes = size_t(8) << 20;
     static std::unique_ptr<SdlMixerAudio> open(size_t cacheBudgetBytes = kDefaultCacheBytes);
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
