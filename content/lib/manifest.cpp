@@ -157,8 +157,17 @@ std::vector<std::string> Manifest::allFiles() const {
 
 std::vector<std::string> Manifest::picturesOf(const std::string& scene) const {
     std::vector<std::string> files;
+    // Also the pictures of other groups that this one shows from the start (`also_preload`).
+    const auto listedFor = [&](const Entry& e) {
+        if (e.scene == scene) return true;
+        const auto also = e.fields.find("also_preload");
+        if (also == e.fields.end() || !also->is_array()) return false;
+        for (const auto& group : *also)
+            if (group.is_string() && group.get<std::string>() == scene) return true;
+        return false;
+    };
     for (const auto& e : entries) {
-        if (e.scene != scene || (e.section != Section::Picture && e.section != Section::Skeleton)) continue;
+        if (!listedFor(e) || (e.section != Section::Picture && e.section != Section::Skeleton)) continue;
         // Pictures a scene shows one of at a time (a letter to colour) are loaded when chosen.
         if (e.fields.value("preload", true) == false) continue;
         for (const auto& f : e.outputs())

@@ -141,6 +141,17 @@ TEST_F(Generator, WritesEachGroupsPreloadListOnlyWhenItChanges) {
     ASSERT_EQ(run("out").status, 0);
     EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "kid.png\n");
     EXPECT_TRUE(fs::exists(root_ / "out" / "Tool1.png"));
+
+    // "also_preload" names the picture in another group's list too (made once, as before).
+    std::ofstream(root_ / "manifest" / "second.json")
+        << R"({"scene": "second", "pictures": [{"file": "Own.png", "size": [4, 4], "kind": "prop", "shape": "rect"}]})";
+    changed["pictures"][0].erase("preload");
+    changed["pictures"][0]["also_preload"] = {"second"};
+    writeManifest(changed.dump());
+    const auto withAlso = run("out");
+    ASSERT_EQ(withAlso.status, 0) << withAlso.output;
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "fixture.txt"), "Tool1.png\nTool2.png\nkid.png\n");
+    EXPECT_EQ(readFile(root_ / "out" / "preload" / "second.txt"), "Tool1.png\nTool2.png\nOwn.png\n");
 }
 
 TEST_F(Generator, AnEntryItCannotMakeFailsTheRunAndLeavesNoFile) {
