@@ -203,7 +203,12 @@ void preloadGroups(const std::vector<std::string>& groups, bool picturesPacked) 
     if (!preloadingOn()) return;
     const GroupContent c = contentOf(groups);
     engine::PictureCache& pictures = engine::PictureCache::instance();
-    if (!c.pictures.empty()) picturesPacked ? pictures.preloadPackedAsync(c.pictures) : pictures.preloadAsync(c.pictures);
+    if (!c.pictures.empty()) {
+        if (picturesPacked)
+            pictures.preloadPackedAsync(c.pictures);
+        else
+            pictures.preloadAsync(c.pictures);
+    }
     if (!c.skeletons.empty()) engine::SkeletonCache::instance().preloadAsync(c.skeletons);
     if (!c.particles.empty()) engine::EmitterCache::instance().preloadAsync(c.particles);
     if (!c.sounds.empty()) engine::audio().preloadEffects(c.sounds);

@@ -275,7 +275,8 @@ TEST_F(PicturePreloadTest, PackedPreloadsWaitOutsideTheCacheUntilALoadUnpacksThe
     Image bands;  // flat colours pack well, as drawn content does
     bands.width = 256, bands.height = 64;
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 256; ++x) bands.pixels.insert(bands.pixels.end(), {uint8_t(x / 32 * 30), uint8_t(y / 16 * 60), 90, 255});
+        for (int x = 0; x < 256; ++x)
+            bands.pixels.insert(bands.pixels.end(), {uint8_t(x / 32 * 30), uint8_t(y / 16 * 60), 90, 255});
     writeBytes(content + "/big.png", encodeOrFail(bands));
     std::vector<std::string> names = writePictures(2);
     names.push_back("big.png");
