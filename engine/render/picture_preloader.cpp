@@ -8,6 +8,10 @@
 
 namespace engine::detail {
 namespace {
+// Set while take() runs a queued decode on its caller's thread: that picture is wanted now, so
+// packing it only to unpack it at once would be wasted.
+thread_local bool decodingForALoad = false;
+
 template <class Done>
 DecodedPicture fromDone(Done& done) {
     return {std::move(done.name), std::move(done.key), std::move(done.value.image), std::move(done.value.packed),
@@ -39,14 +43,17 @@ unsigned PicturePreloader::workerCount() {
 void PicturePreloader::enqueue(const std::string& name, const std::string& fullPath, Keep keep) {
     loader_.enqueue(name, fullPath, [this, fullPath, keep](Pixels& out, std::string& error) {
         if (!decode(fullPath, out.image, error)) return false;
-        if (keep == Keep::Packed && packing::pack(out.image, out.packed)) out.image = {};
+        if (keep == Keep::Packed && !decodingForALoad && packing::pack(out.image, out.packed)) out.image = {};
         return true;
     });
 }
 
 bool PicturePreloader::take(const std::string& fullPath, DecodedPicture& out) {
     AheadLoader<Pixels>::Done done;
-    if (!loader_.take(fullPath, done)) return false;
+    decodingForALoad = true;
+    const bool taken = loader_.take(fullPath, done);
+    decodingForALoad = false;
+    if (!taken) return false;
     out = fromDone(done);
     return true;
 }

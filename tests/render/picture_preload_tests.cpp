@@ -330,6 +330,24 @@ TEST_F(PicturePreloadTest, PackedPreloadsWaitOutsideTheCacheUntilALoadUnpacksThe
     EXPECT_EQ(errors(), 1u);
 }
 
+// A packed preload still queued when a load asks for it is decoded by the load, once, and handed
+// over unpacked; the others stay packed.
+TEST_F(PicturePreloadTest, AQueuedPackedPreloadIsDecodedByTheLoadAndTheOthersStayPacked) {
+    const int workers = int(PicturePreloader::workerCount());
+    const std::vector<std::string> names = writePictures(workers + 1);
+    decoder.setOpen(false);
+    cache.preloadPackedAsync(names);
+    ASSERT_TRUE(decoder.waitForWorkerStarts(workers));
+    RefPtr<Picture> queued = cache.load(names.back());
+    EXPECT_EQ(queued->image().at(0, 0)[0], 10 + workers);
+    EXPECT_EQ(decoder.testThreadReads(content + "/" + names.back()), 1);
+    decoder.setOpen(true);
+    waitUntilIdle();
+    cache.collectPreloaded();
+    EXPECT_EQ(cache.packedCount(), size_t(workers));
+    EXPECT_EQ(decoder.totalReads(), workers + 1);
+}
+
 // A writable-folder picture packed ahead and written again since is read anew, never unpacked
 // stale.
 TEST_F(PicturePreloadTest, APackedPictureWhoseFileChangedIsReadAnew) {
