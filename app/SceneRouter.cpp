@@ -214,16 +214,21 @@ void preloadGroups(const std::vector<std::string>& groups, bool picturesPacked) 
     if (!c.sounds.empty()) engine::audio().preloadEffects(c.sounds);
 }
 
-const std::vector<std::string>& groupsOfScene(const std::string& className) {
+namespace {
+const std::vector<std::string>& groupsIn(const std::map<std::string, std::vector<std::string>>& table,
+                                         const std::string& className) {
     static const std::vector<std::string> none;
-    auto it = sceneGroups().find(className);
-    return it == sceneGroups().end() ? none : it->second;
+    auto it = table.find(className);
+    return it == table.end() ? none : it->second;
+}
+}  // namespace
+
+const std::vector<std::string>& groupsOfScene(const std::string& className) {
+    return groupsIn(sceneGroups(), className);
 }
 
 const std::vector<std::string>& laterGroupsOfScene(const std::string& className) {
-    static const std::vector<std::string> none;
-    auto it = laterGroups().find(className);
-    return it == laterGroups().end() ? none : it->second;
+    return groupsIn(laterGroups(), className);
 }
 
 void preloadScene(const char* className) {

@@ -106,10 +106,8 @@ GlRenderer::~GlRenderer() {
     textures_.reset();
     for (auto& g : groups_) {
         glDeleteFramebuffers(1, &g->fbo);
-        glDeleteTextures(1, &g->texture);
-        gpu_memory::textureDeleted(g->texture);
-        glDeleteRenderbuffers(1, &g->depthStencil);
-        gpu_memory::renderbufferDeleted(g->depthStencil);
+        gpu_memory::deleteTexture(g->texture);
+        gpu_memory::deleteRenderbuffer(g->depthStencil);
     }
     glBindSampler(0, 0);
     glDeleteSamplers(1, &linearSampler_);
@@ -471,10 +469,8 @@ GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
     std::erase_if(groups_, [this](const std::unique_ptr<GroupBuffer>& g) {
         if (g->inUse) return false;
         glDeleteFramebuffers(1, &g->fbo);
-        glDeleteTextures(1, &g->texture);
-        gpu_memory::textureDeleted(g->texture);
-        glDeleteRenderbuffers(1, &g->depthStencil);
-        gpu_memory::renderbufferDeleted(g->depthStencil);
+        gpu_memory::deleteTexture(g->texture);
+        gpu_memory::deleteRenderbuffer(g->depthStencil);
         textures_->invalidateBinding();
         return true;
     });
@@ -487,12 +483,10 @@ GlRenderer::GroupBuffer& GlRenderer::acquireGroup(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-    gpu_memory::textureStored(g->texture, width, height);
+    gpu_memory::storeTexture(g->texture, width, height);
     glGenRenderbuffers(1, &g->depthStencil);
     glBindRenderbuffer(GL_RENDERBUFFER, g->depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    gpu_memory::renderbufferStored(g->depthStencil, width, height);
+    gpu_memory::storeDepthStencil(g->depthStencil, width, height);
     glGenFramebuffers(1, &g->fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g->texture, 0);

@@ -54,13 +54,9 @@ GlTextureStore::GlTextureStore(const Options& options) : options_(options), id_(
 
 GlTextureStore::~GlTextureStore() {
     if (copyFbo_) glDeleteFramebuffers(1, &copyFbo_);
-    for (Page& page : pages_) {
-        if (!page.texture) continue;
-        glDeleteTextures(1, &page.texture);
-        gpu_memory::textureDeleted(page.texture);
-    }
-    if (!ownTextures_.empty()) glDeleteTextures(GLsizei(ownTextures_.size()), ownTextures_.data());
-    for (unsigned texture : ownTextures_) gpu_memory::textureDeleted(texture);
+    for (Page& page : pages_)
+        if (page.texture) gpu_memory::deleteTexture(page.texture);
+    for (unsigned texture : ownTextures_) gpu_memory::deleteTexture(texture);
 }
 
 void GlTextureStore::bindForDraw(unsigned texture) {
@@ -187,16 +183,14 @@ void GlTextureStore::copyIntoPage(unsigned page, int x, int y, int width, int he
     GLuint staging = 0;
     glGenTextures(1, &staging);
     bindForUpload(staging);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
-    gpu_memory::textureStored(staging, width, height);
+    gpu_memory::storeTexture(staging, width, height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     if (!copyFbo_) glGenFramebuffers(1, &copyFbo_);
     copier_(staging, width, height, copyFbo_, page, options_.pageSize, x, y);
     // The driver keeps the staging texture until the copy is done.
     if (bound_ == staging) bound_ = ~0u;
-    glDeleteTextures(1, &staging);
-    gpu_memory::textureDeleted(staging);
+    gpu_memory::deleteTexture(staging);
 }
 
 void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
@@ -205,8 +199,7 @@ void GlTextureStore::uploadOwn(Picture* picture, GlPictureState& state) {
     glGenTextures(1, &texture);
     bindForUpload(texture);
     setSampling();
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, image.width, image.height);
-    gpu_memory::textureStored(texture, image.width, image.height);
+    gpu_memory::storeTexture(texture, image.width, image.height);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     image.pixels.data());
@@ -245,8 +238,7 @@ void GlTextureStore::release(GlPictureState& state) {
                 reserveWhite(page);
             } else {
                 if (bound_ == page.texture) bound_ = ~0u;
-                glDeleteTextures(1, &page.texture);
-                gpu_memory::textureDeleted(page.texture);
+                gpu_memory::deleteTexture(page.texture);
                 page.texture = 0;
             }
         }
@@ -256,8 +248,7 @@ void GlTextureStore::release(GlPictureState& state) {
         auto it = std::find(ownTextures_.begin(), ownTextures_.end(), texture);
         if (it != ownTextures_.end()) ownTextures_.erase(it);
         if (bound_ == texture) bound_ = ~0u;
-        glDeleteTextures(1, &texture);
-        gpu_memory::textureDeleted(texture);
+        gpu_memory::deleteTexture(texture);
     }
     state.page = -1;
     state.ownsTexture = false;
@@ -270,14 +261,14 @@ int GlTextureStore::addPage(int size) {
     // A page given up earlier keeps its place, so that the numbers of the others stay as they are.
     size_t index = 0;
     while (index < pages_.size() && pages_[index].texture) ++index;
-    if (index == pages_.size()) pages_.push_back(Page{0, size, AtlasPacker(size, size), 0, {}});
+    Page fresh{0, size, AtlasPacker(size, size), 0, {}};
+    if (index == pages_.size()) pages_.push_back(std::move(fresh));
+    else pages_[index] = std::move(fresh);
     Page& page = pages_[index];
-    page = Page{0, size, AtlasPacker(size, size), 0, {}};
     glGenTextures(1, &page.texture);
     bindForUpload(page.texture);
     setSampling();
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size, size);
-    gpu_memory::textureStored(page.texture, size, size);
+    gpu_memory::storeTexture(page.texture, size, size);
     reserveWhite(page);
     return int(index);
 }

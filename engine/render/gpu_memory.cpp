@@ -1,10 +1,15 @@
 #include "engine/render/gpu_memory.h"
 
+#include <GLES3/gl3.h>
+
 #include <mutex>
 #include <unordered_map>
 
 namespace engine::gpu_memory {
 namespace {
+// Both formats take 4 bytes a pixel.
+constexpr uint64_t kBytesPerPixel = 4;
+
 struct Ledger {
     std::mutex mutex;
     // GL names textures and renderbuffers apart: the same number can be one of each.
@@ -17,17 +22,17 @@ Ledger& ledger() {
     return *l;
 }
 
-void store(std::unordered_map<unsigned, uint64_t>& held, unsigned name, int width, int height, int bytesPerPixel) {
+void count(std::unordered_map<unsigned, uint64_t>& held, unsigned name, int width, int height) {
     if (!name || width <= 0 || height <= 0) return;
     Ledger& l = ledger();
-    const uint64_t size = uint64_t(width) * uint64_t(height) * uint64_t(bytesPerPixel);
+    const uint64_t size = uint64_t(width) * uint64_t(height) * kBytesPerPixel;
     std::lock_guard lock(l.mutex);
     uint64_t& entry = held[name];
     l.total = l.total - entry + size;
     entry = size;
 }
 
-void drop(std::unordered_map<unsigned, uint64_t>& held, unsigned name) {
+void forget(std::unordered_map<unsigned, uint64_t>& held, unsigned name) {
     Ledger& l = ledger();
     std::lock_guard lock(l.mutex);
     auto it = held.find(name);
@@ -37,14 +42,25 @@ void drop(std::unordered_map<unsigned, uint64_t>& held, unsigned name) {
 }
 }  // namespace
 
-void textureStored(unsigned name, int width, int height, int bytesPerPixel) {
-    store(ledger().textures, name, width, height, bytesPerPixel);
+void storeTexture(unsigned name, int width, int height) {
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    count(ledger().textures, name, width, height);
 }
-void textureDeleted(unsigned name) { drop(ledger().textures, name); }
-void renderbufferStored(unsigned name, int width, int height, int bytesPerPixel) {
-    store(ledger().renderbuffers, name, width, height, bytesPerPixel);
+
+void deleteTexture(unsigned name) {
+    glDeleteTextures(1, &name);
+    forget(ledger().textures, name);
 }
-void renderbufferDeleted(unsigned name) { drop(ledger().renderbuffers, name); }
+
+void storeDepthStencil(unsigned name, int width, int height) {
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    count(ledger().renderbuffers, name, width, height);
+}
+
+void deleteRenderbuffer(unsigned name) {
+    glDeleteRenderbuffers(1, &name);
+    forget(ledger().renderbuffers, name);
+}
 
 uint64_t bytes() {
     Ledger& l = ledger();

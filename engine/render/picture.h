@@ -169,6 +169,8 @@ private:
         PackedImage pixels;
         FileStamp stamp;  // of the file when its decode was asked for
     };
+    // False when the entry's file is in the writable folder and has changed since it was read.
+    bool isCurrent(const Packed& entry, const std::string& fullPath) const;
     std::unordered_map<std::string, Packed> packed_;
 };
 

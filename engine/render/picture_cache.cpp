@@ -116,7 +116,7 @@ void PictureCache::preload(const std::vector<std::string>& names, bool packed) {
         // Already read ahead and packed: a load unpacks it, unless its file has changed since.
         auto kept = packed_.find(fullPath);
         if (kept != packed_.end()) {
-            if (!isWritable(fullPath) || kept->second.stamp == stampOf(fullPath)) continue;
+            if (isCurrent(kept->second, fullPath)) continue;
             packed_.erase(kept);
         }
         entries_.erase(fullPath);
@@ -130,7 +130,7 @@ RefPtr<Picture> PictureCache::unpackEntry(const std::string& name, const std::st
     if (kept == packed_.end()) return {};
     Packed entry = std::move(kept->second);
     packed_.erase(kept);
-    if (isWritable(fullPath) && entry.stamp != stampOf(fullPath)) return {};
+    if (!isCurrent(entry, fullPath)) return {};
     detail::DecodedPicture decoded;
     decoded.name = name;
     decoded.fullPath = fullPath;
@@ -139,6 +139,10 @@ RefPtr<Picture> PictureCache::unpackEntry(const std::string& name, const std::st
     RefPtr<Picture> picture = pictureFrom(decoded);
     enter(picture, entry.stamp);
     return picture;
+}
+
+bool PictureCache::isCurrent(const Packed& entry, const std::string& fullPath) const {
+    return !isWritable(fullPath) || entry.stamp == stampOf(fullPath);
 }
 
 size_t PictureCache::packedBytes() const {

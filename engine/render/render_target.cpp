@@ -68,8 +68,7 @@ bool RenderTarget::ensureGl() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width_, height_);
-    gpu_memory::textureStored(texture, width_, height_);
+    gpu_memory::storeTexture(texture, width_, height_);
     r->textures().adopt(picture_.get(), texture);
     glGenFramebuffers(1, &fbo_);
     storeId_ = r->textures().id();
@@ -91,8 +90,7 @@ bool RenderTarget::addStencil() {
     // Called with this target's framebuffer bound.
     glGenRenderbuffers(1, &depthStencilBuffer_);
     glBindRenderbuffer(GL_RENDERBUFFER, depthStencilBuffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width_, height_);
-    gpu_memory::renderbufferStored(depthStencilBuffer_, width_, height_);
+    gpu_memory::storeDepthStencil(depthStencilBuffer_, width_, height_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencilBuffer_);
     return true;
 }
@@ -100,10 +98,7 @@ bool RenderTarget::addStencil() {
 void RenderTarget::releaseGl() {
     if (!fbo_ || !store_.lock()) return;
     glDeleteFramebuffers(1, &fbo_);
-    if (depthStencilBuffer_) {
-        glDeleteRenderbuffers(1, &depthStencilBuffer_);
-        gpu_memory::renderbufferDeleted(depthStencilBuffer_);
-    }
+    if (depthStencilBuffer_) gpu_memory::deleteRenderbuffer(depthStencilBuffer_);
     fbo_ = depthStencilBuffer_ = 0;
 }
 
