@@ -41,6 +41,7 @@ public:
     engine::RenderTarget* cameraTarget() const { return cameraTarget_; }
     engine::Sprite* photoFrame() const { return photoFrame_; }
     engine::Sprite* photo() const { return photo_; }
+    engine::Sprite* flash() const { return flash_; }
 
 protected:
     // Builds the sheet. Tool k stands at toolAt[k − 1] (design points); a tool given a place

@@ -129,9 +129,11 @@ TEST_F(PhotoTest, EachFramedPhotoShowsTheCaptureJustWritten) {
         const Vec2 centre{512 - 0.9f * 512 + 0.9f * 513, 384 - 0.9f * 384 + 0.9f * 414};
         return Vec2{centre.x + (sheet.x - 512) * 0.9f * 0.83f, centre.y + (sheet.y - 384) * 0.9f * 0.89f};
     };
-    // The framed photo on the screen, once its frame is back after the framed write.
+    // The framed photo on the screen, once its frame is back after the framed write and the
+    // camera's flash, which fades over it, is gone (how many frames the write takes varies).
     auto framedOnScreen = [&] {
         waitFor([&] { return canvas->photo() && canvas->photo()->isVisible() && canvas->photo()->getScaleX() > 0; });
+        waitFor([&] { return canvas->flash() && !canvas->flash()->isVisible(); });
         frames(2);
     };
     readyWithStroke(20);
